@@ -120,7 +120,7 @@ TEST(SaveRepair, OnlyAWholeCopyNobodyHoldsRestoresADamagedFileAtStart) {
         FindClose(search);
         EXPECT_EQ(ReadBytes(dir.File(found.cFileName)), save.Damaged) << c.Name;
         const TextId balloon = c.Restores ? TextId::BalloonSettingsRestored : TextId::BalloonSettingsDamaged;
-        EXPECT_TRUE(BalloonSays(*shell, FormatText(balloon, {Narrow(found.cFileName)}))) << c.Name;
+        EXPECT_TRUE(BalloonSays(TestShell::Get(), FormatText(balloon, {Narrow(found.cFileName)}))) << c.Name;
         form.reset();
     }
 }
