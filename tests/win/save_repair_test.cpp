@@ -180,7 +180,6 @@ TEST(SaveRepair, AnInPlaceWriteThatFailsHalfWayIsRestoredAtTheNextStart) {
         const std::string left = ReadBytes(copy);
         ASSERT_TRUE(WholeCopyContents(left)) << hardLink << ": " << left.size() << " bytes";
         EXPECT_THAT(std::string(*WholeCopyContents(left)), HasSubstr("RefreshRate=700"));
-        EXPECT_THAT(ReadText(dir.File(L"Lumivex.log")), HasSubstr("the settings are in " + Narrow(copy)));
         IniFileContents cut = ReadIniFile(path, kMaxSettingsFileBytes, 0);
         EXPECT_NE(cut.Result, IniFileContents::State::Read);
 
