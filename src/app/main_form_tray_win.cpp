@@ -40,7 +40,9 @@ void MainForm::StartupNotice(WPARAM firstRun) {
     if (!damagedSettingsCopy_.empty()) {
         const std::wstring& copy = damagedSettingsCopy_;
         tray_->ShowBalloon(
-            "Lumivex", FormatText(TextId::BalloonSettingsDamaged, {Narrow(copy.substr(copy.find_last_of(L'\\') + 1))}),
+            "Lumivex",
+            FormatText(settingsRestored_ ? TextId::BalloonSettingsRestored : TextId::BalloonSettingsDamaged,
+                       {Narrow(copy.substr(copy.find_last_of(L'\\') + 1))}),
             BalloonIconKind::Warning, 10);
     } else if (firstRun == 1) {
         tray_->ShowBalloon("Lumivex", Text(TextId::BalloonWelcome), BalloonIconKind::None, 10);

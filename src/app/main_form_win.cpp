@@ -22,6 +22,7 @@
 #include "settings/ini_file_writer_win.h"
 #include "settings/profile_win.h"
 #include "settings/settings_file.h"
+#include "settings/settings_repair_win.h"
 #include "system/privilege_win.h"
 #include "system/session_win.h"
 #include "system/task_dialog_win.h"
@@ -211,14 +212,17 @@ constexpr DWORD kSettingsLockedWaitMs = 2000;
 
 void MainForm::LoadOptions() {
     // The file is read once, and every value comes from those bytes. A file that cannot be read loads as the
-    // defaults; saving those over it would lose every setting, so such a session saves nothing, and says so.
+    // defaults; saving those over it would lose every setting, so such a session saves nothing, and says so. A save
+    // written in place that was cut off is restored first from the whole copy it left.
+    const SettingsRepair repair = RepairSettingsFile(settingsPath_, kSettingsLockedWaitMs);
     IniFileProfile profile(settingsPath_, kMaxSettingsFileBytes, kSettingsLockedWaitMs);
     const IniFileContents& contents = profile.Contents();
     settingsReadable_ = contents.Result != IniFileContents::State::Failed;
     if (!settingsReadable_) {
         ReportSystemError(FormatText(TextId::ErrorCannotRead, {Narrow(settingsPath_)}), contents.Error);
     }
-    damagedSettingsCopy_.clear();
+    damagedSettingsCopy_ = repair.DamagedKeptAs;
+    settingsRestored_ = !repair.RestoredFrom.empty();
     if (contents.Result == IniFileContents::State::Damaged) {
         // What could be read is used; the file as it was is kept before the first save writes over it.
         std::optional<std::wstring> copy = KeepBadCopy(settingsPath_, contents.Bytes, false);

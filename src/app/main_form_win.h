@@ -141,6 +141,7 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
     bool firstRun_ = false;
     std::optional<Settings> storedSettings_;  // the record as the settings file holds it, when known
     std::wstring damagedSettingsCopy_;        // where a settings file read only in part was kept at start
+    bool settingsRestored_ = false;           // a cut-off save was restored at start from its whole copy
     bool settingsReadable_ = true;            // false: the file existed but could not be read at start
     bool closed_ = false;
     bool savedForSessionEnd_ = false;  // the question before the end of the session saved the settings

@@ -6,6 +6,7 @@
 
 #include "platform/error_log.h"
 #include "platform/file_io_win.h"
+#include "platform/long_words.h"
 #include "platform/text_win.h"
 #include "platform/unique_handle_win.h"
 
@@ -120,11 +121,35 @@ void ReportError(const std::string& text) {
         ShowErrorBox(text);
 }
 
+namespace {
+// The message box wraps its text at spaces only and grows with a longer word: a settings path of 260 characters
+// made a box wider than the screen, its start off the left edge. Such words get lines of their own, none wider than
+// half the work area of the primary monitor (where a box without an owner appears), in the box's own font.
+std::wstring BoxText(const std::string& text) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) ||
+        !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        return Widen(text);
+    UniqueFont font(CreateFontIndirectW(&metrics.lfMessageFont));
+    WindowDc dc(nullptr);
+    SelectGuard select(dc.Get(), font.Get());
+    auto measure = [&](std::string_view piece) {
+        const std::wstring wide = Widen(piece);
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), wide.data(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    return Widen(BreakLongWords(text, (work.right - work.left) / 2, measure));
+}
+}  // namespace
+
 void ShowErrorBox(const std::string& text) {
     if (gBoxOpen)
         return;
     gBoxOpen = true;
-    MessageBoxW(nullptr, Widen(text).c_str(), L"Lumivex", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, BoxText(text).c_str(), L"Lumivex", MB_OK | MB_ICONERROR | MB_TASKMODAL);
     gBoxOpen = false;
 }
 

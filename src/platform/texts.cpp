@@ -79,6 +79,10 @@ constexpr TextEntry kTexts[] = {
      {"设置文件有损坏的部分，已读出其余的设置。原文件另存为 {1}。",
       "Part of the settings file was damaged. Lumivex used the settings it could read and kept the original file as "
       "{1}."}},
+    {TextId::BalloonSettingsRestored,
+     {"上次保存设置时被中断。已从保存时写下的完整副本恢复设置，损坏的文件另存为 {1}。",
+      "The last save of your settings was interrupted. Lumivex restored them from the complete copy it made while "
+      "saving and kept the damaged file as {1}."}},
     // The memory history window
     {TextId::HistoryTitle, {"内存历史", "Memory history"}},
     {TextId::HistoryTenMinutes, {"10 分钟", "10 min"}},

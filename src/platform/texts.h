@@ -64,6 +64,7 @@ enum class TextId {
     ProcessEnded,
     // A settings file read in part
     BalloonSettingsDamaged,
+    BalloonSettingsRestored,
     // The memory history window
     HistoryTitle,
     HistoryTenMinutes,

@@ -1,12 +1,16 @@
 #include "settings/ini_file_reader_win.h"
 
+#include "platform/crash_dump_writer_win.h"
 #include "platform/file_io_win.h"
 #include "platform/fixed_text.h"
+#include "platform/paths_win.h"
 #include "platform/text_win.h"
 #include "platform/unique_handle_win.h"
 
 namespace {
 constexpr DWORD kLockedPauseMs = 25;
+// The copy of a damaged file where its own name with ".bad-YYYYMMDD-HHMMSS" would be too long.
+constexpr wchar_t kShortBadName[] = L"Lumivex.bad-";
 
 class AnsiFromSystem : public AnsiCodePage {
   public:
@@ -35,15 +39,6 @@ bool IsLocked(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-std::optional<std::string> ReadExisting(const std::wstring& path) {
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    std::string bytes;
-    if (!file || ReadAll(file.Get(), kMaxSettingsFileBytes, bytes))
-        return std::nullopt;
-    return bytes;
-}
-
 // Writes a new file of that name; false when the name is taken or the write failed (a partial file is removed).
 bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
     UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -60,6 +55,16 @@ bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
     return false;
 }
 }  // namespace
+
+std::optional<std::string> ReadFileBytes(const std::wstring& path) {
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes;
+    // A save's whole copy carries its mark on top of the largest settings file.
+    if (!file || ReadAll(file.Get(), kMaxSettingsFileBytes + 4096, bytes))
+        return std::nullopt;
+    return bytes;
+}
 
 const AnsiCodePage& SystemCodePage() {
     static const AnsiFromSystem codePage;
@@ -102,19 +107,41 @@ IniFileContents ReadIniFile(const std::wstring& path, LONGLONG maxBytes, DWORD w
     return contents;
 }
 
-std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::string& bytes, bool plainNameFirst) {
-    const std::wstring plain = path + L".bad";
-    // A copy of the same bytes from an earlier start or save is enough.
+namespace {
+// The first of count names (name(1), name(2), ...) that is free and takes bytes; nothing when a name is too long for
+// the path functions, when the folder refuses a new file, or when every name is taken.
+template <typename Name>
+std::optional<std::wstring> WriteFirstFree(int count, Name name, const std::string& bytes) {
+    for (int n = 1; n <= count; ++n) {
+        std::wstring candidate = name(n);
+        if (candidate.size() >= MAX_PATH) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return std::nullopt;
+        }
+        if (WriteNewFile(candidate, bytes))
+            return candidate;
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return std::nullopt;
+    }
+    SetLastError(ERROR_FILE_EXISTS);
+    return std::nullopt;
+}
+
+// A copy of the same bytes among the files pattern finds in folder.
+std::optional<std::wstring> SameCopy(const std::wstring& folder,
+                                     const std::wstring& pattern,
+                                     const std::string& bytes) {
     WIN32_FIND_DATAW found;
-    UniqueFind search(FindFirstFileW((plain + L"*").c_str(), &found));
-    const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
+    UniqueFind search(FindFirstFileW((folder + pattern).c_str(), &found));
     for (bool more = static_cast<bool>(search); more; more = FindNextFileW(search.Get(), &found)) {
         const ULONGLONG size = (ULONGLONG{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
-        if (size == bytes.size() && ReadExisting(folder + found.cFileName) == bytes)
+        if (size == bytes.size() && ReadFileBytes(folder + found.cFileName) == bytes)
             return folder + found.cFileName;
     }
-    if (plainNameFirst && WriteNewFile(plain, bytes))
-        return plain;
+    return std::nullopt;
+}
+
+std::wstring LocalTimeStamp() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     char stamp[32];
@@ -127,13 +154,40 @@ std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::str
         .Decimal(now.wHour, 2)
         .Decimal(now.wMinute, 2)
         .Decimal(now.wSecond, 2);
-    for (int n = 1; n < 100; ++n) {
-        std::wstring name = plain + Widen(stamp) + (n == 1 ? L"" : L"-" + Widen(std::to_string(n)));
-        if (WriteNewFile(name, bytes))
-            return name;
-        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
-            return std::nullopt;
+    return Widen(stamp);
+}
+
+// "<folder><name>.bad-YYYYMMDD-HHMMSS", then "-2", "-3"...
+std::optional<std::wstring> KeepDated(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
+    const std::wstring dated = folder + name + L".bad" + LocalTimeStamp();
+    return WriteFirstFree(
+        99, [&](int n) { return n == 1 ? dated : dated + L"-" + Widen(std::to_string(n)); }, bytes);
+}
+}  // namespace
+
+// Beside the file first; a folder whose dated names would pass MAX_PATH (a settings path of 240 characters or more)
+// takes the short "Lumivex.bad-N"; a folder that takes no copy at all leaves it in the crash dumps' folder, so the
+// damaged file is always kept before anything is written over it.
+std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::string& bytes, bool plainNameFirst) {
+    const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
+    const std::wstring name = path.substr(folder.size());
+    const std::wstring dumps = CrashDumpFolder();
+    // A copy of the same bytes from an earlier start or save is enough.
+    for (const auto& [where, pattern] :
+         {std::pair{folder, name + L".bad*"}, std::pair{folder, std::wstring(kShortBadName) + L"*"},
+          std::pair{dumps, name + L".bad*"}}) {
+        if (!where.empty())
+            if (std::optional<std::wstring> same = SameCopy(where, pattern, bytes))
+                return same;
     }
-    SetLastError(ERROR_FILE_EXISTS);
-    return std::nullopt;
+    const std::wstring plain = path + L".bad";
+    if (plainNameFirst && plain.size() < MAX_PATH && WriteNewFile(plain, bytes))
+        return plain;
+    std::optional<std::wstring> kept = KeepDated(folder, name, bytes);
+    if (!kept && GetLastError() == ERROR_FILENAME_EXCED_RANGE)
+        kept = WriteFirstFree(
+            99, [&](int n) { return folder + kShortBadName + Widen(std::to_string(n)); }, bytes);
+    if (!kept && !dumps.empty() && ForceDirectories(dumps))
+        kept = KeepDated(dumps, name, bytes);
+    return kept;
 }

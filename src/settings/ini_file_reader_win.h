@@ -29,10 +29,15 @@ struct IniFileContents {
 // The system's ANSI code page, for files without a byte-order mark that are not UTF-8.
 const AnsiCodePage& SystemCodePage();
 
+// A file's bytes, read whole while others may read, write or delete it; nothing when it could not be read.
+std::optional<std::string> ReadFileBytes(const std::wstring& path);
+
 // Reads the file whole, trying again for up to waitMs while another program holds it without sharing.
 IniFileContents ReadIniFile(const std::wstring& path, LONGLONG maxBytes, DWORD waitMs);
 
 // Keeps bytes beside path, never over another file: as "<path>.bad-YYYYMMDD-HHMMSS" (local time; "-2", "-3"...
-// when taken), or first as "<path>.bad" when plainNameFirst and that name is free. A copy already there with the same
-// bytes is used again. Returns the name, or nothing when no copy could be made (GetLastError says why).
+// when taken), or first as "<path>.bad" when plainNameFirst and that name is free; as "Lumivex.bad-N" in the same
+// folder when those names would be too long, and in the crash dumps' folder when the file's own folder takes no
+// copy. A copy already there with the same bytes is used again. Returns the name, or nothing when no copy could be
+// made (GetLastError says why).
 std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::string& bytes, bool plainNameFirst);

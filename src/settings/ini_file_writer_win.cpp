@@ -12,10 +12,11 @@
 #include "platform/unique_handle_win.h"
 #include "settings/ini_document.h"
 #include "settings/ini_file_reader_win.h"
+#include "settings/whole_copy.h"
 
 namespace {
-// Another program (a virus scanner, a backup) may hold the file open for a moment: the rename is tried again, and
-// so is the read before it, briefly, since a save may run while the session ends.
+// Another program (a virus scanner, a backup) may hold the file open for a moment: the rename or the in-place open
+// is tried again, and so is the read before it, briefly, since a save may run while the session ends.
 constexpr int kRenameAttempts = 20;
 constexpr DWORD kRenamePauseMs = 25;
 constexpr DWORD kReadWaitMs = 250;
@@ -57,11 +58,15 @@ std::wstring FileBehindLinks(const std::wstring& path) {
     return target;
 }
 
+std::wstring OwnTempName(const std::wstring& path) {
+    return path + L"." + Widen(std::to_string(GetCurrentProcessId())) + L".tmp";
+}
+
 // Beside the file, so the rename stays on one volume, and named for this process, so two copies of the program
 // (two sessions) never share one. The short name stands in when the long one would pass the length the path
 // functions accept.
 std::wstring TempPathFor(const std::wstring& path) {
-    std::wstring temp = path + L"." + Widen(std::to_string(GetCurrentProcessId())) + L".tmp";
+    std::wstring temp = OwnTempName(path);
     if (temp.size() < MAX_PATH)
         return temp;
     std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
@@ -125,23 +130,32 @@ bool CopyStreams(const std::wstring& from, const std::wstring& to) {
     return GetLastError() == ERROR_HANDLE_EOF;
 }
 
-// The new file, whole and flushed, under the temporary name; false when the folder takes no new file (a portable
-// copy where only the settings file may be written), or when the old file's access rules or streams would not
-// come along, since the file is then written in place. Any other failure is thrown.
-bool WriteTempFile(const std::wstring& temp, const std::wstring& old, const std::string& bytes, DWORD attributes) {
+// What WriteTempFile made: nothing (the folder takes no new file, as a portable copy's may not where only the
+// settings file may be written), a whole copy that cannot take the old file's place (its access rules or streams
+// would not come along), or one that can.
+enum class TempFile { Refused, Written, Renamable };
+
+WriterFaultsForTesting& Faults() {
+    static WriterFaultsForTesting faults;
+    return faults;
+}
+
+// The new file, whole and flushed, under the temporary name. Any failure but a refused folder is thrown.
+TempFile WriteTempFile(const std::wstring& temp, const std::wstring& old, const std::string& bytes, DWORD attributes) {
     DeleteFileW(temp.c_str());  // a leftover of a save of this process that was cut short
     UniqueFile file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED && !old.empty())
-            return false;
+            return TempFile::Refused;
         Fail(error);
     }
     WriteContents(file.Get(), bytes);
     if (!FlushFileBuffers(file.Get()))
         Fail(GetLastError());
     file.Reset();
-    return old.empty() || (CopySecurity(old, temp) && CopyStreams(old, temp));
+    const bool renamable = old.empty() || (!Faults().RulesFail && CopySecurity(old, temp) && CopyStreams(old, temp));
+    return renamable ? TempFile::Renamable : TempFile::Written;
 }
 
 // True when the file has more than one name: package managers keep a portable copy's settings across updates as
@@ -153,15 +167,46 @@ bool HasOtherLinks(const std::wstring& path) {
     return file && GetFileInformationByHandle(file.Get(), &info) && info.nNumberOfLinks > 1;
 }
 
+// Another program (a virus scanner, a second writer) may hold the file for a moment: what it refuses is tried again
+// for a while, and then the last error is thrown.
+template <typename Attempt>
+void TryWhileHeld(Attempt attempt) {
+    for (int n = 1;; ++n) {
+        if (attempt())
+            return;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || n == kRenameAttempts)
+            Fail(error);
+        Sleep(kRenamePauseMs);
+    }
+}
+
+// The temporary copy marked whole (WholeCopyMark) and flushed, before the settings file is written in place: a
+// start after a cut-off write restores the file from it. The copy stays open, shared for reading only, until the
+// write is done, so another copy of the program sees that it is held.
+UniqueFile MarkWhole(const std::wstring& temp, const std::string& bytes) {
+    UniqueFile file(CreateFileW(temp.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        Fail(GetLastError());
+    if (DWORD error = WriteAll(file.Get(), WholeCopyMark(bytes)))
+        Fail(error);
+    if (!FlushFileBuffers(file.Get()))
+        Fail(GetLastError());
+    return file;
+}
+
 // The file keeps its identity (its other names, access rules and streams): the new contents go over the old from
 // the start and the end is cut after them. The file first grows to its new length, so a full disk fails before a
 // byte has changed; returns whether the old contents were touched when it throws.
 void WriteInPlace(const std::wstring& path, const std::string& bytes, bool& touched) {
     touched = false;
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        Fail(GetLastError());
+    UniqueFile file;
+    TryWhileHeld([&] {
+        file.Reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(file);
+    });
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size))
         Fail(GetLastError());
@@ -173,6 +218,11 @@ void WriteInPlace(const std::wstring& path, const std::string& bytes, bool& touc
     if (!SetFilePointerEx(file.Get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
         Fail(GetLastError());
     touched = true;
+    const LONGLONG cut = Faults().CutInPlaceAfter;
+    if (cut >= 0 && cut < length) {
+        WriteContents(file.Get(), bytes.substr(0, static_cast<size_t>(cut)));
+        Fail(ERROR_WRITE_FAULT);
+    }
     WriteContents(file.Get(), bytes);
     if (DWORD error = SetFileLength(file.Get(), length))
         Fail(error);
@@ -181,16 +231,70 @@ void WriteInPlace(const std::wstring& path, const std::string& bytes, bool& touc
 }
 
 void MoveIntoPlace(const std::wstring& temp, const std::wstring& path) {
-    for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return;
+    TryWhileHeld(
+        [&] { return MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH); });
+}
+
+// bytes become the file, whole: through a temporary copy renamed over it, or in place (see the class) with a copy
+// marked whole beside it until the write is done.
+void WriteWhole(const std::wstring& target, const std::string& bytes) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    const std::wstring temp = TempPathFor(target);
+    if (temp.empty())
+        Fail(ERROR_FILENAME_EXCED_RANGE);
+    UniqueFile heldCopy;
+    bool touched = false;
+    try {
+        const TempFile made = WriteTempFile(temp, exists ? target : std::wstring(), bytes,
+                                            exists ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL);
+        if (exists && (made != TempFile::Renamable || HasOtherLinks(target))) {
+            if (made != TempFile::Refused)
+                heldCopy = MarkWhole(temp, bytes);
+            WriteInPlace(target, bytes, touched);
+            heldCopy.Reset();
+            DeleteFileW(temp.c_str());
+        } else {
+            MoveIntoPlace(temp, target);
+        }
+    } catch (...) {
         DWORD error = GetLastError();
-        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || attempt == kRenameAttempts)
-            Fail(error);
-        Sleep(kRenamePauseMs);
+        // The file may be cut short now: the whole new file stays beside it, the log says where, and the next start
+        // restores the file from it.
+        const bool keep = touched && heldCopy;
+        heldCopy.Reset();
+        if (keep)
+            LogError(Narrow(target) + " could not be written whole; the settings are in " + Narrow(temp));
+        else
+            DeleteFileW(temp.c_str());
+        SetLastError(error);
+        throw;
     }
 }
 }  // namespace
+
+namespace {
+// What a piece of work that throws FileError leaves: 0, or the system's error.
+template <typename Work>
+DWORD ErrorOf(Work work) {
+    try {
+        work();
+    } catch (const FileError& error) {
+        return error.Code;
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return 0;
+}
+}  // namespace
+
+void SetWriterFaultsForTesting(const WriterFaultsForTesting& faults) {
+    Faults() = faults;
+}
+
+unsigned long WriteFileWhole(const std::wstring& path, const std::string& bytes) {
+    return ErrorOf([&] { WriteWhole(FileBehindLinks(path), bytes); });
+}
 
 std::string IniFileWriter::ReadString(const std::string& section, const std::string& key, const std::string& def) {
     for (auto it = writes_.rbegin(); it != writes_.rend(); ++it) {
@@ -208,16 +312,11 @@ bool IniFileWriter::WriteString(const std::string& section, const std::string& k
 bool IniFileWriter::Commit() {
     if (writes_.empty())
         return true;
-    try {
-        if (!CommitOrThrow())
-            return false;
-    } catch (const FileError& error) {
-        lastError_ = error.Code;
+    bool written = false;
+    if (DWORD error = ErrorOf([&] { written = CommitOrThrow(); }))
+        lastError_ = error;
+    if (!written)
         return false;
-    } catch (const std::bad_alloc&) {
-        lastError_ = ERROR_NOT_ENOUGH_MEMORY;
-        return false;
-    }
     writes_.clear();
     reader_.Release();
     return true;
@@ -239,6 +338,16 @@ bool IniFileWriter::CommitOrThrow() {
     using State = IniFileContents::State;
     if (old.Result == State::Failed)
         Fail(old.Error);
+    // A save of this process cut off while it wrote the file in place left the whole file beside it: that is what
+    // this save changes, rather than what the damaged file still holds (its next save would delete the copy).
+    if (old.Result == State::Damaged || old.Result == State::NotText) {
+        const std::string left = ReadFileBytes(OwnTempName(target)).value_or(std::string());
+        if (std::optional<std::string_view> whole = WholeCopyContents(left)) {
+            IniDocument::Recovered recovered = IniDocument::Recover(*whole, SystemCodePage());
+            if (recovered.Document && !recovered.Damaged)
+                old.Document = std::move(recovered.Document);
+        }
+    }
     // A new or empty file (a portable copy's comes empty), or one with no settings in it, starts as UTF-16, so the
     // Chinese section names survive on every code page.
     if (!old.Document || old.Bytes.empty())
@@ -266,30 +375,6 @@ bool IniFileWriter::CommitOrThrow() {
     }
     old.Bytes.clear();
     old.Bytes.shrink_to_fit();
-
-    std::wstring temp = TempPathFor(target);
-    if (temp.empty())
-        Fail(ERROR_FILENAME_EXCED_RANGE);
-    bool haveTemp = false;
-    bool touched = false;
-    try {
-        haveTemp = WriteTempFile(temp, exists ? target : std::wstring(), bytes,
-                                 exists ? (attributes & kKeptAttributes) : FILE_ATTRIBUTE_NORMAL);
-        if (exists && (!haveTemp || HasOtherLinks(target))) {
-            WriteInPlace(target, bytes, touched);
-            DeleteFileW(temp.c_str());
-        } else {
-            MoveIntoPlace(temp, target);
-        }
-    } catch (...) {
-        DWORD error = GetLastError();
-        // The file may be cut short now: the whole new file stays beside it, and the log says where.
-        if (touched && haveTemp)
-            LogError(Narrow(target) + " could not be written whole; the settings are in " + Narrow(temp));
-        else
-            DeleteFileW(temp.c_str());
-        SetLastError(error);
-        throw;
-    }
+    WriteWhole(target, bytes);
     return true;
 }

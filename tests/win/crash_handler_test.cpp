@@ -13,6 +13,7 @@
 #include "win_test_util.h"
 
 namespace {
+using WinTest::EnvironmentOfChildren;
 using WinTest::TempDir;
 
 std::vector<std::wstring> DumpsIn(const std::wstring& folder) {
@@ -27,31 +28,6 @@ std::vector<std::wstring> DumpsIn(const std::wstring& folder) {
     FindClose(h);
     return found;
 }
-
-// Sets environment variables of the programs this test starts while it lives.
-class EnvironmentOfChildren {
-  public:
-    explicit EnvironmentOfChildren(std::vector<std::pair<std::wstring, std::wstring>> values) {
-        for (const auto& [name, value] : values) {
-            wchar_t old[MAX_PATH] = {};
-            const bool had = GetEnvironmentVariableW(name.c_str(), old, MAX_PATH) > 0;
-            old_.push_back({name, had, old});
-            SetEnvironmentVariableW(name.c_str(), value.c_str());
-        }
-    }
-    ~EnvironmentOfChildren() {
-        for (const Old& old : old_)
-            SetEnvironmentVariableW(old.Name.c_str(), old.Had ? old.Value.c_str() : nullptr);
-    }
-
-  private:
-    struct Old {
-        std::wstring Name;
-        bool Had;
-        std::wstring Value;
-    };
-    std::vector<Old> old_;
-};
 
 struct Crash {
     DWORD ProcessId = 0;

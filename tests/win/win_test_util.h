@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text_win.h"
@@ -229,6 +230,31 @@ class ScopedPersonalizeValue {
     const wchar_t* name_;
     UniqueRegistryKey key_;
     std::optional<DWORD> old_;
+};
+
+// Sets environment variables of this process, and so of the programs it starts, while it lives.
+class EnvironmentOfChildren {
+  public:
+    explicit EnvironmentOfChildren(std::vector<std::pair<std::wstring, std::wstring>> values) {
+        for (const auto& [name, value] : values) {
+            wchar_t old[MAX_PATH] = {};
+            const bool had = GetEnvironmentVariableW(name.c_str(), old, MAX_PATH) > 0;
+            old_.push_back({name, had, old});
+            SetEnvironmentVariableW(name.c_str(), value.c_str());
+        }
+    }
+    ~EnvironmentOfChildren() {
+        for (const Old& old : old_)
+            SetEnvironmentVariableW(old.Name.c_str(), old.Had ? old.Value.c_str() : nullptr);
+    }
+
+  private:
+    struct Old {
+        std::wstring Name;
+        bool Had;
+        std::wstring Value;
+    };
+    std::vector<Old> old_;
 };
 
 }  // namespace WinTest
