@@ -102,7 +102,12 @@ IniFileContents ReadIniFile(const std::wstring& path, LONGLONG maxBytes, DWORD w
     return contents;
 }
 
-std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::string& bytes, bool plainNameFirst) {
+std::optional<std::wstring> KeepBadCopy(const std::wstring& path,
+                                        const std::string& bytes,
+                                        bool plainNameFirst,
+                                        bool* madeNow) {
+    if (madeNow)
+        *madeNow = false;
     const std::wstring plain = path + L".bad";
     // A copy of the same bytes from an earlier start or save is enough.
     WIN32_FIND_DATAW found;
@@ -113,8 +118,11 @@ std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::str
         if (size == bytes.size() && ReadExisting(folder + found.cFileName) == bytes)
             return folder + found.cFileName;
     }
-    if (plainNameFirst && WriteNewFile(plain, bytes))
+    if (plainNameFirst && WriteNewFile(plain, bytes)) {
+        if (madeNow)
+            *madeNow = true;
         return plain;
+    }
     SYSTEMTIME now;
     GetLocalTime(&now);
     char stamp[32];
@@ -129,8 +137,11 @@ std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::str
         .Decimal(now.wSecond, 2);
     for (int n = 1; n < 100; ++n) {
         std::wstring name = plain + Widen(stamp) + (n == 1 ? L"" : L"-" + Widen(std::to_string(n)));
-        if (WriteNewFile(name, bytes))
+        if (WriteNewFile(name, bytes)) {
+            if (madeNow)
+                *madeNow = true;
             return name;
+        }
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
             return std::nullopt;
     }

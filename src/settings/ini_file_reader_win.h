@@ -34,5 +34,9 @@ IniFileContents ReadIniFile(const std::wstring& path, LONGLONG maxBytes, DWORD w
 
 // Keeps bytes beside path, never over another file: as "<path>.bad-YYYYMMDD-HHMMSS" (local time; "-2", "-3"...
 // when taken), or first as "<path>.bad" when plainNameFirst and that name is free. A copy already there with the same
-// bytes is used again. Returns the name, or nothing when no copy could be made (GetLastError says why).
-std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::string& bytes, bool plainNameFirst);
+// bytes is used again; madeNow, when given, tells which. Returns the name, or nothing when no copy could be made
+// (GetLastError says why).
+std::optional<std::wstring> KeepBadCopy(const std::wstring& path,
+                                        const std::string& bytes,
+                                        bool plainNameFirst,
+                                        bool* madeNow = nullptr);
