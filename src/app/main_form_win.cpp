@@ -224,43 +224,56 @@ void MainForm::LoadOptions() {
     damagedSettingsCopy_ = repair.DamagedKeptAs;
     settingsRestored_ = !repair.RestoredFrom.empty();
     if (contents.Result == IniFileContents::State::Damaged) {
-        // What could be read is used; the file as it was is kept before the first save writes over it.
-        std::optional<std::wstring> copy = KeepBadCopy(settingsPath_, contents.Bytes, false);
-        if (copy) {
+        // What could be read is used; the file as it was is kept before the first save writes over it. A copy an
+        // earlier start or save made of the same bytes was told of then.
+        bool madeNow = false;
+        std::optional<std::wstring> copy = KeepBadCopy(settingsPath_, contents.Bytes, false, &madeNow);
+        if (copy && madeNow) {
             damagedSettingsCopy_ = *copy;
             LogError(Narrow(settingsPath_) +
                      " was damaged; what could be read is used, and the file as it was is kept as " + Narrow(*copy));
-        } else {
+        } else if (!copy) {
             settingsReadable_ = false;
             ReportSystemError(FormatText(TextId::ErrorCannotKeepDamagedCopy, {Narrow(settingsPath_)}), GetLastError());
         }
     }
     LoadedSettings loaded = LoadSettings(profile, settings_.Font);
-    const bool wholeFile = contents.Result == IniFileContents::State::Read && loaded.EveryKey;
-    profile.Release();
     settings_ = loaded.Values;
     firstRun_ = loaded.FirstRun;
-    storedSettings_.reset();
-    if (wholeFile)
-        storedSettings_ = settings_;
+    if (firstRun_) {
+        // The first-run theme stands in for the defaults only: every value the file has wins over it, or the first
+        // save would write the theme's over what the user wrote.
+        ApplyDefaultTheme();
+        settings_ = LoadSettings(profile, settings_).Values;
+    }
+    fileHasEveryKey_ = contents.Result == IniFileContents::State::Read && loaded.EveryKey;
+    profile.Release();
+    // What start-up settled on is where the program's changes are counted from: a save writes those alone, and the
+    // keys the file lacks (a first run's theme completes the file there).
+    fileSettings_ = settings_;
     ApplyLanguage();
     ApplyFontColor();
     ApplyHotKey();
-    if (firstRun_)
-        ApplyDefaultTheme();
     InitDefaultMenu();
     // The welcome balloon belongs to the very first start only.
     PostMessageW(Hwnd(), kStartupNoticeMessage, firstRun_ ? 1 : 0, 0);
 }
 
+// Writes the keys the program changed since it last read or saved the file and the keys the file lacks, so what was
+// edited by hand meanwhile, or saved by another copy sharing the file, stays. With nothing changed in a file that had
+// every key, nothing is written, nor is the file read to find that out: log-off allows a few seconds, however large
+// the file has grown.
 bool MainForm::SaveSettingsFile() {
     if (!settingsReadable_) {
         ReportError(FormatText(TextId::ErrorCannotWriteUnread, {Narrow(settingsPath_)}));
         return false;
     }
+    if (fileHasEveryKey_ && settings_ == fileSettings_)
+        return true;
     IniFileWriter profile(settingsPath_);
-    if (SaveSettings(profile, settings_)) {
-        storedSettings_ = settings_;
+    if (SaveChangedSettings(profile, settings_, fileSettings_)) {
+        fileSettings_ = settings_;
+        fileHasEveryKey_ = true;
         return true;
     }
     ReportSystemError(FormatText(TextId::ErrorCannotWrite, {Narrow(settingsPath_)}), profile.LastError());
@@ -316,9 +329,7 @@ bool MainForm::QueryEndSession() {
         return true;
     SetSessionEnding(true);
     EndModalLoops();
-    // Windows allows a few seconds here: a record the file already holds is not written again (nor is the file read
-    // to find that out), however large the file has grown.
-    savedForSessionEnd_ = (storedSettings_ && *storedSettings_ == settings_) || SaveSettingsFile();
+    savedForSessionEnd_ = SaveSettingsFile();
     return true;
 }
 

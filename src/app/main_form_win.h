@@ -139,10 +139,11 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
     std::wstring settingsPath_;
     bool portableMode_ = false;
     bool firstRun_ = false;
-    std::optional<Settings> storedSettings_;  // the record as the settings file holds it, when known
-    std::wstring damagedSettingsCopy_;        // where a settings file read only in part was kept at start
-    bool settingsRestored_ = false;           // a cut-off save was restored at start from its whole copy
-    bool settingsReadable_ = true;            // false: the file existed but could not be read at start
+    Settings fileSettings_;             // the record as the settings file held it when last read or saved
+    bool fileHasEveryKey_ = false;      // the file held every key a save writes when last read or saved
+    std::wstring damagedSettingsCopy_;  // where a settings file read only in part was kept at start
+    bool settingsRestored_ = false;     // a cut-off save was restored at start from its whole copy
+    bool settingsReadable_ = true;      // false: the file existed but could not be read at start
     bool closed_ = false;
     bool savedForSessionEnd_ = false;  // the question before the end of the session saved the settings
     Settings settings_;

@@ -168,7 +168,12 @@ std::optional<std::wstring> KeepDated(const std::wstring& folder, const std::wst
 // Beside the file first; a folder whose dated names would pass MAX_PATH (a settings path of 240 characters or more)
 // takes the short "Lumivex.bad-N"; a folder that takes no copy at all leaves it in the crash dumps' folder, so the
 // damaged file is always kept before anything is written over it.
-std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::string& bytes, bool plainNameFirst) {
+std::optional<std::wstring> KeepBadCopy(const std::wstring& path,
+                                        const std::string& bytes,
+                                        bool plainNameFirst,
+                                        bool* madeNow) {
+    if (madeNow)
+        *madeNow = false;
     const std::wstring folder = path.substr(0, path.find_last_of(L"\\/") + 1);
     const std::wstring name = path.substr(folder.size());
     const std::wstring dumps = CrashDumpFolder();
@@ -181,13 +186,17 @@ std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::str
                 return same;
     }
     const std::wstring plain = path + L".bad";
+    std::optional<std::wstring> kept;
     if (plainNameFirst && plain.size() < MAX_PATH && WriteNewFile(plain, bytes))
-        return plain;
-    std::optional<std::wstring> kept = KeepDated(folder, name, bytes);
+        kept = plain;
+    if (!kept)
+        kept = KeepDated(folder, name, bytes);
     if (!kept && GetLastError() == ERROR_FILENAME_EXCED_RANGE)
         kept = WriteFirstFree(
             99, [&](int n) { return folder + kShortBadName + Widen(std::to_string(n)); }, bytes);
     if (!kept && !dumps.empty() && ForceDirectories(dumps))
         kept = KeepDated(dumps, name, bytes);
+    if (madeNow)
+        *madeNow = kept.has_value();
     return kept;
 }

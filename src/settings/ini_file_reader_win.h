@@ -38,6 +38,9 @@ IniFileContents ReadIniFile(const std::wstring& path, LONGLONG maxBytes, DWORD w
 // Keeps bytes beside path, never over another file: as "<path>.bad-YYYYMMDD-HHMMSS" (local time; "-2", "-3"...
 // when taken), or first as "<path>.bad" when plainNameFirst and that name is free; as "Lumivex.bad-N" in the same
 // folder when those names would be too long, and in the crash dumps' folder when the file's own folder takes no
-// copy. A copy already there with the same bytes is used again. Returns the name, or nothing when no copy could be
-// made (GetLastError says why).
-std::optional<std::wstring> KeepBadCopy(const std::wstring& path, const std::string& bytes, bool plainNameFirst);
+// copy. A copy already there with the same bytes is used again; madeNow, when given, tells which. Returns the name,
+// or nothing when no copy could be made (GetLastError says why).
+std::optional<std::wstring> KeepBadCopy(const std::wstring& path,
+                                        const std::string& bytes,
+                                        bool plainNameFirst,
+                                        bool* madeNow = nullptr);

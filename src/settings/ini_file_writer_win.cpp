@@ -363,15 +363,18 @@ bool IniFileWriter::CommitOrThrow() {
     if (old.Result == State::Read && bytes == old.Bytes)
         return true;  // nothing changed: the file is left alone
 
-    // What a damaged file held is kept, under a name of its own, before anything is written over it.
+    // What a damaged file held is kept, under a name of its own, before anything is written over it. The log tells
+    // of each copy once: one made of the same damage at start was told of then.
     if (old.Result == State::Damaged || old.Result == State::NotText) {
-        std::optional<std::wstring> copy = KeepBadCopy(target, old.Bytes, old.Result == State::NotText);
+        bool madeNow = false;
+        std::optional<std::wstring> copy = KeepBadCopy(target, old.Bytes, old.Result == State::NotText, &madeNow);
         if (!copy)
             Fail(GetLastError());
-        LogError(
-            Narrow(target) +
-            (old.Result == State::Damaged ? " was damaged; what could be read is kept, and " : " held no settings; ") +
-            "the file as it was is kept as " + Narrow(*copy));
+        if (madeNow)
+            LogError(Narrow(target) +
+                     (old.Result == State::Damaged ? " was damaged; what could be read is kept, and "
+                                                   : " held no settings; ") +
+                     "the file as it was is kept as " + Narrow(*copy));
     }
     old.Bytes.clear();
     old.Bytes.shrink_to_fit();

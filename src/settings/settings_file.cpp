@@ -1,6 +1,6 @@
 #include "settings/settings_file.h"
 
-#include <type_traits>
+#include <vector>
 
 #include "platform/texts.h"
 #include "settings/color_text.h"
@@ -13,27 +13,44 @@ constexpr int32_t kFirstRunProbe = -101;
 constexpr int32_t kMaxFreeEveryMinutes = 0x7FFFFFFF / 60000;
 constexpr int32_t kMaxTopProcessCount = 100;
 
-// How each kind of setting reads (the value already in the record is the default) and writes.
+// One key as a save writes it.
+struct SettingKey {
+    const char* Section;
+    const char* Key;
+    std::string Text;
+};
+
+bool HasKey(IProfile& profile, const char* section, const char* key) {
+    constexpr char kMissing[] = "\x01";
+    return profile.ReadString(section, key, kMissing) != kMissing;
+}
+
+// How each kind of setting reads (the value already in the record is the default) and which keys it writes.
 void ReadSetting(SettingKinds::Flag, IProfile& profile, const char* section, const char* key, bool& value) {
     value = ReadBool(profile, section, key, value);
 }
-bool WriteSetting(SettingKinds::Flag, IProfile& profile, const char* section, const char* key, bool value) {
-    return WriteBool(profile, section, key, value);
+void AddKeys(SettingKinds::Flag, const char* section, const char* key, bool value, std::vector<SettingKey>& keys) {
+    keys.push_back({section, key, value ? "1" : "0"});
 }
 
 void ReadSetting(SettingKinds::Number, IProfile& profile, const char* section, const char* key, int32_t& value) {
     value = ReadInteger(profile, section, key, value);
 }
-bool WriteSetting(SettingKinds::Number, IProfile& profile, const char* section, const char* key, int32_t value) {
-    return WriteInteger(profile, section, key, value);
+void AddKeys(SettingKinds::Number, const char* section, const char* key, int32_t value, std::vector<SettingKey>& keys) {
+    keys.push_back({section, key, std::to_string(value)});
 }
 
 void ReadSetting(SettingKinds::Color, IProfile& profile, const char* section, const char* key, ColorValue& value) {
-    if (section)
+    if (section && HasKey(profile, section, key))
         value = ReadColorSetting(profile, key);
 }
-bool WriteSetting(SettingKinds::Color, IProfile& profile, const char* section, const char* key, ColorValue value) {
-    return !section || profile.WriteString(section, key, value == kAutomaticColor ? kAutomatic : ColorToText(value));
+void AddKeys(SettingKinds::Color,
+             const char* section,
+             const char* key,
+             ColorValue value,
+             std::vector<SettingKey>& keys) {
+    if (section)
+        keys.push_back({section, key, value == kAutomaticColor ? kAutomatic : ColorToText(value)});
 }
 
 // The Font section's five keys; the display font as it stood before loading supplies the defaults.
@@ -44,10 +61,16 @@ void ReadSetting(SettingKinds::Font, IProfile& profile, const char* section, con
     font.Size = ReadInteger(profile, section, "Size", font.Size);
     font.Style = ReadInteger(profile, section, "Style", font.Style);
 }
-bool WriteSetting(SettingKinds::Font, IProfile& profile, const char* section, const char*, const FontSpec& font) {
-    return profile.WriteString(section, "Name", font.Name) && WriteInteger(profile, section, "CharSet", font.CharSet) &&
-           WriteInteger(profile, section, "Color", font.Color) && WriteInteger(profile, section, "Size", font.Size) &&
-           WriteInteger(profile, section, "Style", font.Style);
+void AddKeys(SettingKinds::Font,
+             const char* section,
+             const char*,
+             const FontSpec& font,
+             std::vector<SettingKey>& keys) {
+    keys.push_back({section, "Name", font.Name});
+    keys.push_back({section, "CharSet", std::to_string(font.CharSet)});
+    keys.push_back({section, "Color", std::to_string(font.Color)});
+    keys.push_back({section, "Size", std::to_string(font.Size)});
+    keys.push_back({section, "Style", std::to_string(font.Style)});
 }
 
 // A language the program does not speak reads as the default.
@@ -58,29 +81,37 @@ void ReadSetting(SettingKinds::LanguageTag,
                  std::string& language) {
     language = LanguageSetting(LanguageFromSetting(profile.ReadString(section, key, language)));
 }
-bool WriteSetting(SettingKinds::LanguageTag,
-                  IProfile& profile,
-                  const char* section,
-                  const char* key,
-                  const std::string& language) {
-    return profile.WriteString(section, key, language);
+void AddKeys(SettingKinds::LanguageTag,
+             const char* section,
+             const char* key,
+             const std::string& language,
+             std::vector<SettingKey>& keys) {
+    keys.push_back({section, key, language});
 }
 
-// Whether the file has the keys a save of this kind of setting writes.
-template <typename Kind>
-bool HasKeys(Kind, IProfile& profile, const char* section, const char* key) {
-    constexpr char kMissing[] = "\x01";
-    if (!section)
-        return true;
-    if constexpr (std::is_same_v<Kind, SettingKinds::Font>) {
-        for (const char* fontKey : {"Name", "CharSet", "Color", "Size", "Style"}) {
-            if (profile.ReadString(section, fontKey, kMissing) == kMissing)
-                return false;
-        }
-        return true;
-    } else {
-        return profile.ReadString(section, key, kMissing) != kMissing;
+// Every key a save writes, with its text, in the rows' order, which is the file's: General keys, the font, the two
+// thresholds, the colours, and the keys added since (the language first) last, so that older files keep their order.
+std::vector<SettingKey> SettingKeys(const Settings& s) {
+    std::vector<SettingKey> keys;
+#define LUMIVEX_SETTING_KEYS(field, kind, defaultValue, section, key, ...) \
+    AddKeys(SettingKinds::kind{}, kSection##section, key, s.field, keys);
+    LUMIVEX_SETTINGS(LUMIVEX_SETTING_KEYS)
+#undef LUMIVEX_SETTING_KEYS
+    return keys;
+}
+
+// Writes each key whose text differs from asRead's, or that the file lacks; every key without asRead.
+bool WriteKeys(IProfile& profile, const Settings& s, const Settings* asRead) {
+    const std::vector<SettingKey> keys = SettingKeys(s);
+    const std::vector<SettingKey> before = asRead ? SettingKeys(*asRead) : std::vector<SettingKey>();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const SettingKey& k = keys[i];
+        if (asRead && k.Text == before[i].Text && HasKey(profile, k.Section, k.Key))
+            continue;
+        if (!profile.WriteString(k.Section, k.Key, k.Text))
+            return false;
     }
+    return profile.Commit();
 }
 
 // A hand-edited file must not make a timer fire continuously, overflow its interval, ask for more process rows
@@ -114,31 +145,37 @@ void ApplyFontColor(Settings& settings) {
     settings.Font.Color = settings.FontColor == kAutomaticColor ? AutomaticColors::kFont : settings.FontColor;
 }
 
-LoadedSettings LoadSettings(IProfile& profile, const FontSpec& currentFont) {
+LoadedSettings LoadSettings(IProfile& profile, const Settings& defaults) {
     LoadedSettings result;
     Settings& s = result.Values;
-    s = Settings{};
-    s.Font = currentFont;
+    s = defaults;
     result.FirstRun = ReadInteger(profile, kSectionGeneral, "ShowPercentage", kFirstRunProbe) == kFirstRunProbe;
-    result.EveryKey = true;
-#define LUMIVEX_READ_SETTING(field, kind, defaultValue, section, key, ...)       \
-    ReadSetting(SettingKinds::kind{}, profile, kSection##section, key, s.field); \
-    result.EveryKey = result.EveryKey && HasKeys(SettingKinds::kind{}, profile, kSection##section, key);
+#define LUMIVEX_READ_SETTING(field, kind, defaultValue, section, key, ...) \
+    ReadSetting(SettingKinds::kind{}, profile, kSection##section, key, s.field);
     LUMIVEX_SETTINGS(LUMIVEX_READ_SETTING)
 #undef LUMIVEX_READ_SETTING
     s.FontColor = s.Font.Color;
     ApplyFontColor(s);
     KeepTimersSafe(s);
+    result.EveryKey = true;
+    for (const SettingKey& k : SettingKeys(s))
+        result.EveryKey = result.EveryKey && HasKey(profile, k.Section, k.Key);
     return result;
 }
 
-// In the rows' order, which is the file's: General keys, the font, the two thresholds, the colours, and the language
-// last, added after the keys older files have so that their order stays as it was.
+LoadedSettings LoadSettings(IProfile& profile, const FontSpec& currentFont) {
+    Settings defaults;
+    defaults.Font = currentFont;
+    return LoadSettings(profile, defaults);
+}
+
 bool SaveSettings(IProfile& profile, const Settings& s) {
-#define LUMIVEX_WRITE_SETTING(field, kind, defaultValue, section, key, ...)            \
-    if (!WriteSetting(SettingKinds::kind{}, profile, kSection##section, key, s.field)) \
-        return false;
-    LUMIVEX_SETTINGS(LUMIVEX_WRITE_SETTING)
-#undef LUMIVEX_WRITE_SETTING
-    return profile.Commit();
+    return WriteKeys(profile, s, nullptr);
+}
+
+// What the program did not change keeps what the file has now: an edit by hand, or another copy's save, made while
+// the program ran. A key the file lacks is written with the program's value, which for a key it lacked when read
+// is the default (or a first-run theme's), so completing a short file changes what no one wrote.
+bool SaveChangedSettings(IProfile& profile, const Settings& s, const Settings& asRead) {
+    return WriteKeys(profile, s, &asRead);
 }

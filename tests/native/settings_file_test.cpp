@@ -281,3 +281,67 @@ TEST(SettingsFile, KnowsWhetherTheFileHasEveryKeyASaveWrites) {
         EXPECT_FALSE(Load(partial).EveryKey) << key;
     }
 }
+
+// A save writes what the program changed since it read the file, key by key, and the keys the file lacks; every other
+// key keeps what the file has now, though a hand or another copy changed it meanwhile.
+TEST(SettingsFile, ASaveWritesTheChangedKeysAndTheKeysTheFileLacks) {
+    Settings asRead;
+    asRead.RefreshRate = 700;
+    asRead.GreenColor = Rgb(0, 128, 0);
+    MemoryProfile p;
+    ASSERT_TRUE(SaveSettings(p, asRead));
+    p.Set("General", "RefreshRate", "300");
+    p.Set("Font", "Name", "Arial");
+    p.Set("Colors", "GreenColor", "Automatic");
+    p.Values.erase({"Font", "Style"});
+    p.Values.erase({"General", "Language"});
+    p.Writes.clear();
+
+    Settings changed = asRead;
+    changed.Warn = false;
+    changed.Font.Size = 9;
+    changed.RedColor = Rgb(255, 0, 0);
+    ASSERT_TRUE(SaveChangedSettings(p, changed, asRead));
+    const std::vector<std::pair<std::string, std::string>> written = {
+        {"General", "Warn"}, {"Font", "Size"}, {"Font", "Style"}, {"Colors", "RedColor"}, {"General", "Language"}};
+    EXPECT_EQ(p.Writes, written);
+    EXPECT_EQ(p.ReadString("General", "Warn", ""), "0");
+    EXPECT_EQ(p.ReadString("Font", "Size", ""), "9");
+    EXPECT_EQ(p.ReadString("General", "Language", ""), "zh");
+    EXPECT_EQ(p.ReadString("General", "RefreshRate", ""), "300");
+    EXPECT_EQ(p.ReadString("Font", "Name", ""), "Arial");
+    EXPECT_EQ(p.ReadString("Colors", "GreenColor", ""), "Automatic");
+
+    // Nothing changed and nothing lacking: nothing is written.
+    p.Writes.clear();
+    ASSERT_TRUE(SaveChangedSettings(p, changed, changed));
+    EXPECT_TRUE(p.Writes.empty());
+    // An empty file takes every key, as a whole save writes them.
+    MemoryProfile empty, whole;
+    ASSERT_TRUE(SaveChangedSettings(empty, changed, changed));
+    ASSERT_TRUE(SaveSettings(whole, changed));
+    EXPECT_EQ(empty.Writes, whole.Writes);
+    EXPECT_EQ(empty.Values, whole.Values);
+}
+
+// Loading over a record (a first run's theme): a value the file has wins over it, colours included; a key the file
+// lacks keeps the record's value.
+TEST(SettingsFile, LoadingOverARecordKeepsItOnlyWhereTheFileHasNoKey) {
+    Settings theme;
+    theme.TransBk = true;
+    theme.FullBar = true;
+    theme.GreenColor = Rgb(0, 0xAA, 0);
+    theme.RedColor = Rgb(0xFF, 0x55, 0);
+    theme.FontColor = Rgb(255, 255, 255);
+    ApplyFontColor(theme);
+    MemoryProfile p;
+    p.Set("General", "TransBk", "0");
+    p.Set("Colors", "RedColor", "Automatic");
+    const Settings s = LoadSettings(p, theme).Values;
+    EXPECT_FALSE(s.TransBk);
+    EXPECT_TRUE(s.FullBar);
+    EXPECT_EQ(s.GreenColor, Rgb(0, 0xAA, 0));
+    EXPECT_EQ(s.RedColor, kAutomaticColor);
+    EXPECT_EQ(s.FontColor, Rgb(255, 255, 255));
+    EXPECT_EQ(s.Font.Color, Rgb(255, 255, 255));
+}

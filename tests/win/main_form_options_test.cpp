@@ -4,6 +4,7 @@
 #include "main_form_test_util.h"
 #include "options_dialog_test_util.h"
 #include "resource.h"
+#include "settings/ini_file_writer_win.h"
 #include "settings/themes_win.h"
 
 using namespace WinTest;
@@ -240,4 +241,140 @@ TEST(MainFormOptions, PressingTheHotKeyFreesMemoryOnce) {
     EXPECT_TRUE(trimmed.empty());
     SendMessageW(MainFormProbe(*form).HotKeys().Handle(), WM_HOTKEY, id, MAKELPARAM(MOD_ALT, 'A'));
     EXPECT_EQ(trimmed.size(), byMenu);
+}
+
+// Saving: a save writes the keys the program changed since it last read the file and the keys the file lacks, so
+// what was edited by hand, or by another copy sharing the file, while the program ran stays.
+namespace {
+constexpr char kShortFile[] = "[General]\r\nShowPercentage=1\r\nRefreshRate=700\r\n";
+
+// The short file, or the same with every key a save writes.
+void WriteSettingsFile(const std::wstring& path, bool everyKey) {
+    ASSERT_TRUE(WriteBytes(path, kShortFile));
+    if (!everyKey)
+        return;
+    Settings settings;
+    settings.ShowPercentage = true;
+    settings.RefreshRate = 700;
+    IniFileWriter writer(path);
+    ASSERT_TRUE(SaveSettings(writer, settings));
+}
+
+// RefreshRate=700 becomes `rate`, and a section of the user's own is added: returns the file as edited.
+std::string EditByHand(const std::wstring& path, const char* rate) {
+    std::string text = ReadBytes(path);
+    const size_t at = text.find("RefreshRate=");
+    EXPECT_NE(at, std::string::npos);
+    text.replace(at, text.find('\r', at) - at, std::string("RefreshRate=") + rate);
+    text += "[Mine]\r\nNote=by hand\r\n";
+    EXPECT_TRUE(WriteBytes(path, text));
+    return text;
+}
+
+// The ways a session saves without being asked to: Exit, the options dialog closed by its close box, a log-off.
+enum class Ending { Exit, OptionsClosed, LogOff };
+
+void End(MainForm& form, Ending ending) {
+    switch (ending) {
+        case Ending::Exit:
+            SendMessageW(form.Hwnd(), WM_COMMAND, IDM_CLOSE, 0);
+            break;
+        case Ending::OptionsClosed:
+            RunSettings(form, false, [](OptionsDialog& d) { SendMessageW(d.Hwnd(), WM_CLOSE, 0, 0); });
+            break;
+        case Ending::LogOff:
+            SendMessageW(form.Hwnd(), WM_QUERYENDSESSION, 0, 0);
+            SendMessageW(form.Hwnd(), WM_ENDSESSION, TRUE, 0);
+            break;
+    }
+}
+}  // namespace
+
+TEST(MainFormSaving, AHandEditSurvivesEverySaveThatChangedNothing) {
+    SessionEndingReset reset;
+    for (bool everyKey : {true, false}) {
+        for (Ending ending : {Ending::Exit, Ending::OptionsClosed, Ending::LogOff}) {
+            SCOPED_TRACE(std::string(everyKey ? "every key, " : "short file, ") + "ending " +
+                         std::to_string(static_cast<int>(ending)));
+            TempDir dir;
+            const std::wstring path = dir.File(L"Lumivex.Settings");
+            WriteSettingsFile(path, everyKey);
+            auto form = MakeForm(dir);
+            ASSERT_EQ(form->CurrentSettings().RefreshRate, 700);
+            const std::string edited = EditByHand(path, "300");
+            End(*form, ending);
+            IniFileProfile saved(path);
+            EXPECT_EQ(saved.ReadString("General", "RefreshRate", ""), "300");
+            EXPECT_EQ(saved.ReadString("Mine", "Note", ""), "by hand");
+            if (everyKey)
+                EXPECT_EQ(ReadBytes(path), edited);  // nothing to write: the file is not touched
+            else
+                EXPECT_EQ(saved.ReadString("Font", "Style", ""), "0");  // a short file is completed
+        }
+    }
+}
+
+// An option changed in the dialog writes that key alone, at OK and again at Exit.
+TEST(MainFormSaving, AChangedOptionWritesItsOwnKeyAlone) {
+    TempDir dir;
+    const std::wstring path = dir.File(L"Lumivex.Settings");
+    WriteSettingsFile(path, true);
+    auto form = MakeForm(dir);
+    std::string expected = EditByHand(path, "400");
+    RunSettings(*form, false, [](OptionsDialog& d) {
+        Click(d, IDC_CKSHOWFREE);
+        Click(d, IDOK);
+    });
+    EXPECT_TRUE(form->CurrentSettings().ShowFree);
+    EXPECT_EQ(form->CurrentSettings().RefreshRate, 700);  // what the program holds; the file keeps its own
+    expected.replace(expected.find("ShowFree=0"), 10, "ShowFree=1");
+    EXPECT_EQ(ReadBytes(path), expected);
+    form->Quit();
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+// Copies share one file (two sessions, a roaming profile): the one that changed nothing writes nothing over the
+// other's change, and a change of its own goes beside it.
+TEST(MainFormSaving, CopiesSharingAFileKeepEachOthersChanges) {
+    for (bool everyKey : {true, false}) {
+        SCOPED_TRACE(everyKey ? "every key" : "short file");
+        TempDir dir;
+        const std::wstring path = dir.File(L"Lumivex.Settings");
+        WriteSettingsFile(path, everyKey);
+        auto first = MakeForm(dir);
+        auto second = MakeForm(dir);
+        auto third = MakeForm(dir);
+        first->CurrentSettings().RefreshRate = 800;
+        first->Quit();
+        second->Quit();
+        third->CurrentSettings().Warn = false;
+        third->Quit();
+        IniFileProfile saved(path);
+        EXPECT_EQ(saved.ReadString("General", "RefreshRate", ""), "800");
+        EXPECT_EQ(saved.ReadString("General", "Warn", ""), "0");
+    }
+}
+
+// A file without the first-run key still has values of its own: the first-run theme fills only what it lacks, and a
+// log-off with nothing changed writes none of the theme's values over the file's.
+TEST(MainFormSaving, TheFirstRunThemeNeverStandsInForTheFilesValues) {
+    SessionEndingReset reset;
+    TempDir dir;
+    const std::wstring path = dir.File(L"Lumivex.Settings");
+    ASSERT_TRUE(WriteBytes(path, "[General]\r\nTransBk=0\r\nFullBar=0\r\nRefreshRate=700\r\n"));
+    CreateDirectoryW(dir.File(L"Themes").c_str(), nullptr);
+    ASSERT_TRUE(WriteBytes(dir.File(L"Themes\\") + Widen(DefaultThemeFileName(DetectDefaultTheme())),
+                           "[LumivexTheme]\r\nVer=22\r\nGreenColor=00AA00\r\nOpaqueBackground=0\r\n"
+                           "BarOpaqueBackground=1\r\n"));
+    auto form = MakeForm(dir);
+    ASSERT_TRUE(MainFormProbe(*form).FirstRun());
+    EXPECT_FALSE(form->CurrentSettings().TransBk);
+    EXPECT_FALSE(form->CurrentSettings().FullBar);
+    EXPECT_EQ(form->CurrentSettings().GreenColor, Rgb(0, 0xAA, 0));
+    End(*form, Ending::LogOff);
+    IniFileProfile saved(path);
+    EXPECT_EQ(saved.ReadString("General", "TransBk", ""), "0");
+    EXPECT_EQ(saved.ReadString("General", "FullBar", ""), "0");
+    EXPECT_EQ(saved.ReadString("General", "RefreshRate", ""), "700");
+    EXPECT_EQ(saved.ReadString("Colors", "GreenColor", ""), "00AA00");  // what the file lacked comes from the theme
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/main_form_win.h"
+#include "platform/error_report_win.h"
 #include "test_shell.h"
 #include "win_test_util.h"
 
@@ -40,6 +41,11 @@ class MainFormProbe {
 };
 
 namespace WinTest {
+
+// The switch is process-wide: a test that ends a session gives it back, or later tests would see no errors.
+struct SessionEndingReset {
+    ~SessionEndingReset() { SetSessionEnding(false); }
+};
 
 // The errors a form reports, in place of its boxes.
 struct ErrorCapture {

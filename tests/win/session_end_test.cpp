@@ -19,20 +19,6 @@
 using namespace WinTest;
 using ::testing::HasSubstr;
 
-namespace {
-// The switch is process-wide: a test that ends a session gives it back, or later tests would see no errors.
-struct SessionEndingReset {
-    ~SessionEndingReset() { SetSessionEnding(false); }
-};
-
-size_t CountOf(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-}  // namespace
-
 TEST(SessionEnd, UnwritableSettingsAreLoggedWithoutABoxAndTheFormCloses) {
     SessionEndingReset reset;
     TempDir dir;

@@ -137,8 +137,9 @@ TEST(SettingsStore, AStrayByteKeepsEverySettingAndTheFileAsItWas) {
     EXPECT_EQ(saved.ReadString("自定义颜色", "ColorA", ""), "123456");
     EXPECT_EQ(saved.ReadString("Other", "Keep", ""), "1");
     EXPECT_EQ(saved.ReadString("General", "RefreshRate", ""), "700");
-    // The same damage found again by the save is not copied twice.
+    // The same damage found again by the save is not copied twice, nor told twice.
     EXPECT_EQ(FilesBeside(path, L".bad").size(), 1u);
+    EXPECT_EQ(CountOf(ReadText(dir.File(L"Lumivex.log")), "was damaged"), 1u);
 }
 
 // A later damaged file never overwrites an earlier copy.
@@ -300,9 +301,7 @@ TEST(SettingsStore, ASymbolicLinkKeepsPointingAtTheSavedFile) {
 // Log-off allows a few seconds: settings the file already holds are not written again, however large the file,
 // and a changed record still is, with every line it does not write.
 TEST(SettingsStore, TheSessionEndWritesOnlyWhatChanged) {
-    struct SessionEndingReset {
-        ~SessionEndingReset() { SetSessionEnding(false); }
-    } reset;
+    SessionEndingReset reset;
     TempDir dir;
     const std::wstring path = dir.File(L"Lumivex.Settings");
     std::string text = "[General]\r\nShowPercentage=1\r\nRefreshRate=700\r\n[Big]\r\n";

@@ -99,6 +99,14 @@ inline bool WriteBytes(const std::wstring& path, const std::string& data) {
     return ok;
 }
 
+// How often part occurs in text.
+inline size_t CountOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 // Runs the message loop of this thread for a while, or until `done` answers true.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     DWORD start = GetTickCount();
