@@ -7,6 +7,7 @@
 
 #include "platform/error_log.h"
 #include "platform/file_io_win.h"
+#include "platform/slim_lock_win.h"
 #include "platform/text_win.h"
 #include "platform/texts.h"
 #include "platform/unique_handle_win.h"
@@ -54,6 +55,9 @@ constexpr DWORD kLogLockOffsetHigh = 0x7FFFFFFF;
 // How long a writer waits for the lock, asking again every few milliseconds.
 constexpr ULONGLONG kLogLockWaitMs = 100;
 constexpr DWORD kLogLockPollMs = 5;
+
+// The program's own threads take turns: the lock's short wait is for other processes, never for a line of this one.
+SlimLock gOwnWriters;
 
 // Lines this process appended without the lock that the log does not yet say were written so.
 std::atomic<unsigned> gLinesWithoutLock{0};
@@ -117,6 +121,7 @@ bool AppendErrorLogLine(const std::wstring& path, const LogTime& time, const std
     if (!file)
         return false;
     std::string line = ErrorLogLine(time, text);
+    SlimLock::Hold turn(gOwnWriters);
     LogLock lock(file.Get());
     if (!lock.Locked()) {
         const bool written = AppendWhole(file.Get(), line);
