@@ -429,9 +429,12 @@ LRESULT HistoryWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             Close();
             return 0;
-        case WM_DPICHANGED:
-            ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        case WM_DPICHANGED: {
+            const DpiChangeNotice notice = ReadDpiChange(Hwnd(), wParam, lParam);
+            if (notice.Dpi != dpi_ || notice.HasRect)
+                ApplyDpi(notice.Dpi, notice.Rect());
             return 0;
+        }
         case WM_SETTINGCHANGE:
         case WM_SYSCOLORCHANGE:
         case WM_THEMECHANGED:
@@ -444,6 +447,7 @@ LRESULT HistoryWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             rows_.fill(nullptr);
             hoverX_ = -1;
             tracking_ = false;
+            std::vector<uint32_t>().swap(bits_);  // the closed window keeps no pixels for the rest of the run
             break;
         default:
             break;

@@ -420,7 +420,7 @@ LRESULT MainForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case kStartupNoticeMessage:
             StartupNotice(wParam);
             return 0;
-        case WM_DPICHANGED:
+        case WM_DPICHANGED:  // a hint only: the form reads the notification area's DPI itself
         case WM_DISPLAYCHANGE:
             DisplayChanged();
             return 0;

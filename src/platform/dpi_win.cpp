@@ -1,5 +1,6 @@
 #include "platform/dpi_win.h"
 
+#include "platform/dpi_change.h"
 #include "platform/system_library_win.h"
 
 namespace {
@@ -115,6 +116,48 @@ bool AdjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, U
     return AdjustWindowRectEx(&rect, style, menu, exStyle) != FALSE;
 }
 
+namespace {
+// True when the whole of [address, address + size) lies in the frames of the calling thread's callers: memory that is
+// there to read. The system's WM_DPICHANGED carries its rectangle there, since the system calls the window procedure
+// with its arguments copied onto the thread's stack (as does the program's own SendMessage from the same thread,
+// with a local). A posted notice cannot carry a pointer at all, and one sent from another process would point into
+// that process; either number is only read where it happens to name this thread's live stack.
+[[gnu::noinline]] bool InCallersFrames(LPARAM address, size_t size) {
+    volatile char here = 0;
+    // The pages of the stack from this frame up to the stack's top share their state and protection: one region.
+    MEMORY_BASIC_INFORMATION stack{};
+    if (!VirtualQuery(const_cast<char*>(&here), &stack, sizeof stack) || stack.State != MEM_COMMIT)
+        return false;
+    const auto low = reinterpret_cast<ULONG_PTR>(&here);
+    const auto high = reinterpret_cast<ULONG_PTR>(stack.BaseAddress) + stack.RegionSize;
+    const auto at = static_cast<ULONG_PTR>(address);
+    return at > low && at < high && high - at >= size;
+}
+}  // namespace
+
+DpiChangeNotice ReadDpiChange(HWND window, WPARAM wParam, LPARAM lParam) {
+    DpiChangeFacts facts;
+    facts.DpiX = LOWORD(wParam);
+    facts.DpiY = HIWORD(wParam);
+    facts.RectReadable = InCallersFrames(lParam, sizeof(RECT));
+    RECT suggested{};
+    if (facts.RectReadable) {
+        suggested = *reinterpret_cast<const RECT*>(lParam);
+        facts.Left = suggested.left;
+        facts.Top = suggested.top;
+        facts.Right = suggested.right;
+        facts.Bottom = suggested.bottom;
+    }
+    facts.WindowDpi = WindowDpi(window);
+    const DpiChangeAction action = DecideDpiChange(facts);
+    DpiChangeNotice notice;
+    notice.Dpi = action.Dpi;
+    notice.HasRect = action.TakeRect;
+    if (action.TakeRect)
+        notice.Suggested = suggested;
+    return notice;
+}
+
 void TakeOverDialogScaling(HWND dialog) {
     static const auto behavior = User32Proc<SetDialogDpiChangeBehaviorFn>("SetDialogDpiChangeBehavior");
     if (behavior && dialog)
@@ -128,7 +171,10 @@ void DpiScaler::Attach(HWND window, UINT dpi) {
 }
 
 void DpiScaler::DpiChanged(WPARAM wParam, LPARAM lParam) {
-    Rescale(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    if (!window_)
+        return;
+    const DpiChangeNotice notice = ReadDpiChange(window_, wParam, lParam);
+    Rescale(notice.Dpi, notice.Rect());
 }
 
 HFONT DpiScaler::FontFor(HFONT original, UINT from, UINT to) {

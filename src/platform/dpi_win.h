@@ -29,6 +29,15 @@ int ScaleForDpi(int value, UINT dpi);
 void NonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, UINT dpi);
 // AdjustWindowRectExForDpi, or AdjustWindowRectEx where it is missing.
 bool AdjustWindowRectForDpi(RECT& rect, DWORD style, bool menu, DWORD exStyle, UINT dpi);
+// A WM_DPICHANGED notice as a window may act on it: the DPI to take and, only when the notice is the system's,
+// the rectangle it suggests (else the window keeps its place).
+struct DpiChangeNotice {
+    UINT Dpi = kDefaultDpi;
+    bool HasRect = false;
+    RECT Suggested{};
+    const RECT* Rect() const { return HasRect ? &Suggested : nullptr; }
+};
+DpiChangeNotice ReadDpiChange(HWND window, WPARAM wParam, LPARAM lParam);
 // Template dialogs: the program rescales them itself (DpiScaler), so the system's own dialog scaling of newer
 // Windows must not scale them a second time.
 void TakeOverDialogScaling(HWND dialog);
@@ -40,7 +49,7 @@ class DpiScaler {
     // dpi: the DPI the window's layout was made for.
     void Attach(HWND window, UINT dpi);
     UINT Dpi() const { return dpi_; }
-    // WM_DPICHANGED: wParam carries the new DPI, lParam the suggested rectangle.
+    // WM_DPICHANGED, read through ReadDpiChange.
     void DpiChanged(WPARAM wParam, LPARAM lParam);
     // Rescales to newDpi; suggested may be null (the window keeps its top-left corner and grows or shrinks).
     void Rescale(UINT newDpi, const RECT* suggested);

@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <utility>
 
 #include "platform/error_log.h"
 #include "platform/file_io_win.h"
 #include "platform/long_words.h"
+#include "platform/slim_lock_win.h"
 #include "platform/text_win.h"
+#include "platform/texts.h"
 #include "platform/unique_handle_win.h"
 
 namespace {
@@ -50,12 +53,29 @@ namespace {
 // Every writer of the log holds this byte locked while it measures, appends or trims the log. It lies far beyond any
 // log, so the lock never keeps anyone from reading or writing the text itself.
 constexpr DWORD kLogLockOffsetHigh = 0x7FFFFFFF;
+// How long a writer waits for the lock, asking again every few milliseconds.
+constexpr ULONGLONG kLogLockWaitMs = 100;
+constexpr DWORD kLogLockPollMs = 5;
 
+// The program's own threads take turns: the lock's short wait is for other processes, never for a line of this one.
+SlimLock gOwnWriters;
+
+// Lines this process appended without the lock that the log does not yet say were written so.
+std::atomic<unsigned> gLinesWithoutLock{0};
+
+// The program logs from its UI thread, at log-off too, so it never waits long for the lock: whoever holds it (another
+// copy stopped in a debugger, a program that locks what it reads) would freeze the program until it let go.
 class LogLock {
   public:
     explicit LogLock(HANDLE file) : file_(file) {
         at_.OffsetHigh = kLogLockOffsetHigh;
-        locked_ = LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at_) != FALSE;
+        const ULONGLONG start = GetTickCount64();
+        for (;;) {
+            locked_ = LockFileEx(file_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at_) != FALSE;
+            if (locked_ || GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() - start >= kLogLockWaitMs)
+                break;
+            Sleep(kLogLockPollMs);
+        }
     }
     ~LogLock() {
         if (locked_)
@@ -63,6 +83,7 @@ class LogLock {
     }
     LogLock(const LogLock&) = delete;
     LogLock& operator=(const LogLock&) = delete;
+    bool Locked() const { return locked_; }
 
   private:
     HANDLE file_;
@@ -81,23 +102,45 @@ bool RewriteErrorLog(const std::wstring& path, HANDLE reader, const std::string&
     return writer && WriteAll(writer.Get(), AppendToErrorLog(old, line)) == 0 && SetEndOfFile(writer.Get());
 }
 
+bool AppendWhole(HANDLE file, const std::string& text) {
+    DWORD written = 0;
+    return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
+}
+
 // Another copy of the program, or the crash report, may have the log open at the same moment: every open shares
 // reading, writing and deleting, so none of them is turned away. The handle appends only (FILE_APPEND_DATA without
 // FILE_WRITE_DATA), and one WriteFile puts the whole line at the end, however the writers' lines interleave. Only
 // a line that would take the log past its cap rewrites it, under the lock that every writer takes.
-bool AppendErrorLogLine(const std::wstring& path, const std::string& line) {
+//
+// Without the lock the line is still appended whole, and never trims: the next writer with the lock does. A trim
+// that another writer runs at that moment may drop it, so the next line written with the lock is preceded by one
+// that says how many lines were written without it.
+bool AppendErrorLogLine(const std::wstring& path, const LogTime& time, const std::string& text) {
     UniqueFile file(CreateFileW(path.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | FILE_APPEND_DATA | SYNCHRONIZE,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
+    std::string line = ErrorLogLine(time, text);
+    SlimLock::Hold turn(gOwnWriters);
     LogLock lock(file.Get());
+    if (!lock.Locked()) {
+        const bool written = AppendWhole(file.Get(), line);
+        if (written)
+            ++gLinesWithoutLock;
+        return written;
+    }
+    const unsigned unlocked = gLinesWithoutLock.exchange(0);
+    if (unlocked)
+        line = ErrorLogLine(time, FormatText(TextId::LogLinesWithoutLock, {std::to_string(unlocked)})) + line;
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || static_cast<ULONGLONG>(size.QuadPart) + line.size() > kErrorLogCap)
-        return RewriteErrorLog(path, file.Get(), line);
-    DWORD written = 0;
-    return WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-           written == line.size();
+    const bool written =
+        GetFileSizeEx(file.Get(), &size) && static_cast<ULONGLONG>(size.QuadPart) + line.size() <= kErrorLogCap
+            ? AppendWhole(file.Get(), line)
+            : RewriteErrorLog(path, file.Get(), line);
+    if (!written)
+        gLinesWithoutLock += unlocked;  // still to be said
+    return written;
 }
 }  // namespace
 
@@ -107,8 +150,11 @@ void LogError(const std::string& text) {
         return;
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    AppendErrorLogLine(path,
-                       ErrorLogLine({now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}, text));
+    AppendErrorLogLine(path, {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}, text);
+}
+
+unsigned ErrorLogLinesWithoutLock() {
+    return gLinesWithoutLock.load();
 }
 
 void ReportError(const std::string& text) {

@@ -10,6 +10,9 @@ void ReportError(const std::string& text);
 void ReportSystemError(const std::string& text, unsigned long errorCode);
 // Writes to the error log only: for errors nobody should be asked about (while the session ends).
 void LogError(const std::string& text);
+// Lines this process wrote to the log while another writer held it past the wait, that the log does not yet say were
+// written so (the next line written with the lock does).
+unsigned ErrorLogLinesWithoutLock();
 // The system's message for errorCode, without the trailing line break; empty for 0 or an unknown code.
 std::string SystemErrorText(unsigned long errorCode);
 // Where the log lives ("Lumivex.log" beside the settings file); empty: no log.

@@ -290,6 +290,9 @@ constexpr TextEntry kTexts[] = {
       "Lumivex can't open the Shut Down Windows dialog. (Error 0x{1})"}},
     {TextId::ErrorUnexpected, {"Unexpected error", "Lumivex ran into an unexpected error."}},
     {TextId::ErrorInAction, {"{1}", "Lumivex couldn't finish that action. Details: {1}"}},
+    {TextId::LogLinesWithoutLock,
+     {"另一程序占用此日志期间写入的行数：{1}。这段时间内的部分记录可能缺失。",
+      "Lines written while another app was using this log: {1}. Some lines from that time might be missing."}},
 
     {TextId::MenuMemoryHistory, {"内存历史…", "Memory &history…"}},
     {TextId::ActionMemoryHistory, {"显示内存历史", "Show memory history"}},

@@ -246,6 +246,7 @@ enum class TextId {
     ErrorShutDownDialog,
     ErrorUnexpected,
     ErrorInAction,
+    LogLinesWithoutLock,
     // The memory history's menu item and double-click action, growth in the menu and the warning, the options
     MenuMemoryHistory,
     ActionMemoryHistory,

@@ -1,4 +1,4 @@
-// The error log on disk: writers that have it open at the same time, and its cap.
+// The error log on disk: writers that have it open at the same time, its cap, and a writer that holds its lock.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "platform/error_log.h"
 #include "platform/error_report_win.h"
+#include "platform/texts.h"
 #include "platform/unique_handle_win.h"
 #include "win_test_util.h"
 
@@ -53,6 +54,21 @@ std::map<int, std::vector<int>> LinesByWriter(const std::string& log) {
         }
     }
     return found;
+}
+
+DWORD WINAPI WriteTwoLines(LPVOID) {
+    LogError("while held");
+    LogError("while held again");
+    return 0;
+}
+
+// The log's lines without their time stamps.
+std::vector<std::string> TextsAfterStamps(const std::string& log) {
+    const size_t stamp = ErrorLogLine({}, "").size() - 2;  // "2026-12-10 13:08:01  "
+    std::vector<std::string> texts;
+    for (size_t at = 0, end; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2)
+        texts.push_back(end - at >= stamp ? log.substr(at + stamp, end - at - stamp) : log.substr(at, end - at));
+    return texts;
 }
 }  // namespace
 
@@ -121,4 +137,38 @@ TEST(ErrorLogFile, CapHoldsForEveryLine) {
     text = ReadBytes(path);
     EXPECT_LE(text.size(), kErrorLogCap);
     EXPECT_EQ(LinesByWriter(text)[0], std::vector<int>{5000});
+}
+
+// Another writer that holds the lock and does not let go (a copy stopped in a debugger, a program that locks what it
+// reads) holds a line up only briefly: it goes in without the lock, and the next line written with the lock is
+// preceded by one that says so. The line is written on a thread of its own, so that a writer that waited for good
+// fails the test instead of hanging it.
+TEST(ErrorLogFile, AHeldLockHoldsALineUpOnlyBrieflyAndTheLogSaysSo) {
+    TempDir dir;
+    const std::wstring path = dir.File(L"Lumivex.log");
+    LogAt log(path);
+    LogError("first");
+    UniqueFile holder(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    OVERLAPPED lockAt{};
+    lockAt.OffsetHigh = 0x7FFFFFFF;  // the byte every writer locks
+    ASSERT_TRUE(LockFileEx(holder.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &lockAt));
+
+    ASSERT_EQ(ErrorLogLinesWithoutLock(), 0u);  // the first line was written with the lock
+    UniqueKernelHandle writer(CreateThread(nullptr, 0, WriteTwoLines, nullptr, 0, nullptr));
+    ASSERT_TRUE(writer);
+    const bool finished = WaitForSingleObject(writer.Get(), 20000) == WAIT_OBJECT_0;
+    UnlockFileEx(holder.Get(), 0, 1, 0, &lockAt);
+    WaitForSingleObject(writer.Get(), INFINITE);
+    EXPECT_TRUE(finished) << "the writer waited for the lock";
+    EXPECT_EQ(ErrorLogLinesWithoutLock(), 2u);
+    EXPECT_EQ(TextsAfterStamps(ReadBytes(path)), (std::vector<std::string>{"first", "while held", "while held again"}));
+
+    LogError("after");
+    EXPECT_EQ(ErrorLogLinesWithoutLock(), 0u);
+    const std::string notice = FormatText(TextId::LogLinesWithoutLock, {"2"});
+    EXPECT_EQ(TextsAfterStamps(ReadBytes(path)),
+              (std::vector<std::string>{"first", "while held", "while held again", notice, "after"}));
 }

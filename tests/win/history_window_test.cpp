@@ -329,7 +329,10 @@ TEST(HistoryWindow, TakesTheAppsLightOrDarkLookAndHighContrastWhileOpen) {
     rig.Window.Close();
 }
 
-// Each opening makes its windows, fonts and brush; each closing must give every one of them back.
+// Each opening makes its windows, fonts and brush; each closing must give every one of them back. (The private bytes
+// that Wine shows growing by some 330 bytes an opening are not the program's: HeapWalk over every heap of the
+// process, after 100 openings and again after 2,000 more, finds the busy bytes of each heap unchanged, as for a bare
+// popup with as many plain controls made and destroyed as often; Wine keeps its windows' records outside them.)
 TEST(HistoryWindow, HundredOpeningsLeaveWindowsAndObjectsWhereTheyWere) {
     Rig rig;
     auto cycle = [&] {
