@@ -10,6 +10,7 @@
 #include "platform/common_dialogs_win.h"
 #include "platform/dpi_win.h"
 #include "platform/error_report_win.h"
+#include "platform/link_trust_win.h"
 #include "platform/messages.h"
 #include "platform/modal_loops_win.h"
 #include "platform/paths_win.h"
@@ -22,7 +23,6 @@
 #include "settings/ini_file_writer_win.h"
 #include "settings/profile_win.h"
 #include "settings/settings_file.h"
-#include "system/privilege_win.h"
 #include "system/session_win.h"
 #include "system/task_dialog_win.h"
 #include "widgets/font_dialog_win.h"
@@ -188,8 +188,6 @@ void MainForm::FormCreate() {
     StartupStep("menu icons");
     RefreshTick();  // the icon shows the memory state before the message loop starts
     StartupStep("first tick");
-    EnablePrivilege(L"SeDebugPrivilege", true);
-    StartupStep("privilege");
 }
 
 void MainForm::StartupStep(const char* step) const {
@@ -254,6 +252,8 @@ bool MainForm::SaveSettingsFile() {
         ReportError(FormatText(TextId::ErrorCannotWriteUnread, {Narrow(settingsPath_)}));
         return false;
     }
+    if (RefusedForUntrustedLink(settingsPath_))
+        return false;
     IniFileWriter profile(settingsPath_);
     if (SaveSettings(profile, settings_)) {
         storedSettings_ = settings_;

@@ -240,6 +240,7 @@ enum class TextId {
     // Error reports
     ErrorCannotWrite,
     ErrorCannotWriteUnread,
+    ErrorUntrustedLink,
     ErrorCannotRead,
     ErrorCannotKeepDamagedCopy,
     ErrorShutDownDialog,
