@@ -36,7 +36,7 @@ bool PrivilegeEnabled(const wchar_t* name) {
         return false;
     PRIVILEGE_SET set{};
     set.PrivilegeCount = 1;
-    set.Privileges[0].Luid = luid;
+    set.Privilege[0].Luid = luid;
     BOOL held = FALSE;
     return PrivilegeCheck(token.Get(), &set, &held) && held;
 }
