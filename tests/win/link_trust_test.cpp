@@ -13,6 +13,7 @@
 #include "platform/link_trust_win.h"
 #include "platform/privilege_win.h"
 #include "platform/text_win.h"
+#include "platform/texts.h"
 #include "win_test_util.h"
 
 using namespace WinTest;
@@ -83,8 +84,7 @@ TEST(LinkTrust, AnElevatedSaveThroughAUsersLinkWritesNothing) {
         EXPECT_FALSE(MainFormProbe(*form).SaveSettingsFile());
     }
     EXPECT_EQ(ReadBytes(path), "[General]\r\n");
-    EXPECT_THAT(capture.Errors, HasSubstr(Narrow(path)));
-    EXPECT_THAT(capture.Errors, HasSubstr(Narrow(link) + " on its path is a link"));
+    EXPECT_THAT(capture.Errors, HasSubstr(FormatText(TextId::ErrorUntrustedLink, {Narrow(path), Narrow(link)})));
 
     hooks.Elevated = [] { return false; };
     ScopedLinkTrust trust(hooks);

@@ -156,7 +156,8 @@ TEST(Program, ACrashDumpWriterIsNoSecondStartAndDumpsNoOtherProgram) {
     FakeRunningCopy running;
     ASSERT_NE(running.Hwnd(), nullptr);
     PortableCopy copy("[General]\r\nShowPercentage=0\r\n");
-    STARTUPINFOW startup{sizeof startup};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION other{};
     std::wstring otherLine = L"\"" + TestFolder() + L"lumivex_test_helper_full.exe\"";
     ASSERT_TRUE(
@@ -191,10 +192,11 @@ TEST(Program, ACrashDumpWriterIsNoSecondStartAndDumpsNoOtherProgram) {
             FindClose(search);
             DeleteFileW(copy.Dir.File(found.cFileName).c_str());
         }
-        if (c.ExitCode == 2)
+        if (c.ExitCode == 2) {
             EXPECT_NE(ReadText(copy.Dir.File(L"Lumivex.log"))
                           .find("did not write a minidump of process " + std::to_string(c.ProcessId)),
                       std::string::npos);
+        }
     }
     TerminateProcess(otherProcess.Get(), 0);
     PumpFor(500);
