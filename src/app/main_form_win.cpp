@@ -10,6 +10,7 @@
 #include "platform/common_dialogs_win.h"
 #include "platform/dpi_win.h"
 #include "platform/error_report_win.h"
+#include "platform/link_trust_win.h"
 #include "platform/messages.h"
 #include "platform/modal_loops_win.h"
 #include "platform/paths_win.h"
@@ -23,7 +24,6 @@
 #include "settings/profile_win.h"
 #include "settings/settings_file.h"
 #include "settings/settings_repair_win.h"
-#include "system/privilege_win.h"
 #include "system/session_win.h"
 #include "system/task_dialog_win.h"
 #include "widgets/font_dialog_win.h"
@@ -189,8 +189,6 @@ void MainForm::FormCreate() {
     StartupStep("menu icons");
     RefreshTick();  // the icon shows the memory state before the message loop starts
     StartupStep("first tick");
-    EnablePrivilege(L"SeDebugPrivilege", true);
-    StartupStep("privilege");
 }
 
 void MainForm::StartupStep(const char* step) const {
@@ -214,7 +212,10 @@ void MainForm::LoadOptions() {
     // The file is read once, and every value comes from those bytes. A file that cannot be read loads as the
     // defaults; saving those over it would lose every setting, so such a session saves nothing, and says so. A save
     // written in place that was cut off is restored first from the whole copy it left.
-    const SettingsRepair repair = RepairSettingsFile(settingsPath_, kSettingsLockedWaitMs);
+    // A copy run as administrator restores nothing through a link that is not an administrator's, as it saves nothing.
+    const SettingsRepair repair = UntrustedLinkIn(settingsPath_).empty()
+                                      ? RepairSettingsFile(settingsPath_, kSettingsLockedWaitMs)
+                                      : SettingsRepair{};
     IniFileProfile profile(settingsPath_, kMaxSettingsFileBytes, kSettingsLockedWaitMs);
     const IniFileContents& contents = profile.Contents();
     settingsReadable_ = contents.Result != IniFileContents::State::Failed;
@@ -270,6 +271,8 @@ bool MainForm::SaveSettingsFile() {
     }
     if (fileHasEveryKey_ && settings_ == fileSettings_)
         return true;
+    if (RefusedForUntrustedLink(settingsPath_))
+        return false;
     IniFileWriter profile(settingsPath_);
     if (SaveChangedSettings(profile, settings_, fileSettings_)) {
         fileSettings_ = settings_;

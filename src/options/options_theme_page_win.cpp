@@ -4,6 +4,7 @@
 #include "options/options_dialog_win.h"
 #include "options_resource.h"
 #include "platform/error_report_win.h"
+#include "platform/link_trust_win.h"
 #include "platform/text_win.h"
 #include "platform/texts.h"
 #include "settings/color_text.h"
@@ -162,6 +163,8 @@ void OptionsDialog::SaveThemeAs() {
         if (reply != kAnswerYes)
             return;
     }
+    if (RefusedForUntrustedLink(path))
+        return;
     if (!WriteThemeFile(path, name)) {
         ReportSystemError(FormatText(TextId::ErrorCannotWrite, {Narrow(path)}), GetLastError());
         return;

@@ -10,6 +10,9 @@
 #include <exception>
 #include <vector>
 
+#include "platform/crash_handler_win.h"
+#include "platform/error_report_win.h"
+#include "platform/link_trust_win.h"
 #include "platform/paths_win.h"
 #include "platform/system_library_win.h"
 #include "platform/unique_handle_win.h"
@@ -96,7 +99,12 @@ bool KeepOnClose(HANDLE file, bool keep) {
 // A new file in folder named for this crash: never one that is there already (an earlier process of the same id
 // in the same second takes the next copy number).
 unsigned long CreateDumpFile(const std::wstring& folder, const LogTime& when, uint32_t processId, DumpFile& dump) {
-    if (folder.empty() || !ForceDirectories(folder))
+    if (folder.empty())
+        return ERROR_PATH_NOT_FOUND;
+    // Run as administrator, the writer writes through no link the user made (platform/link_trust_win.cpp).
+    if (!UntrustedLinkIn(folder).empty())
+        return ERROR_ACCESS_DENIED;
+    if (!ForceDirectories(folder))
         return ERROR_PATH_NOT_FOUND;
     for (unsigned copy = 1; copy <= kMostCopies; ++copy) {
         char name[64];
@@ -119,19 +127,24 @@ unsigned long CreateDumpFile(const std::wstring& folder, const LogTime& when, ui
     return ERROR_FILE_EXISTS;
 }
 
-// Only the newest kCrashDumpsKept dumps stay in folder.
+uint64_t FileTimeValue(const FILETIME& time) {
+    return (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+// Only the newest kCrashDumpsKept dumps stay in folder, by their files' creation times (UTC on NTFS and FAT alike,
+// as the system reports them).
 void DeleteOldDumps(const std::wstring& folder) {
-    std::vector<std::wstring> names;
+    std::vector<DumpFileEntry> files;
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW((folder + L"Lumivex-*.dmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            names.push_back(found.cFileName);
+            files.push_back({found.cFileName, FileTimeValue(found.ftCreationTime)});
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    for (const std::wstring& name : CrashDumpsToDelete(names))
+    for (const std::wstring& name : CrashDumpsToDelete(std::move(files)))
         DeleteFileW((folder + name).c_str());
 }
 
@@ -143,6 +156,65 @@ void TellTheCrashedProcess(const std::string& name) {
         return;
     DWORD written = 0;
     WriteFile(out, name.data(), static_cast<DWORD>(name.size()), &written, nullptr);
+}
+
+using NtQueryInformationProcessFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+// PROCESS_BASIC_INFORMATION as ntdll fills it (class 0), with its fields named.
+struct BasicProcessInformation {
+    LONG ExitStatus;
+    void* PebBaseAddress;
+    ULONG_PTR AffinityMask;
+    LONG BasePriority;
+    ULONG_PTR UniqueProcessId;
+    ULONG_PTR InheritedFromUniqueProcessId;
+};
+
+std::wstring ImagePathOf(HANDLE process) {
+    wchar_t path[1024];
+    DWORD chars = 1024;
+    return QueryFullProcessImageNameW(process, 0, path, &chars) ? std::wstring(path, chars) : std::wstring();
+}
+
+uint64_t CreatedAt(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    return GetProcessTimes(process, &created, &exited, &kernel, &user) ? FileTimeValue(created) : 0;
+}
+
+// The process that started this one, as far as the system tells.
+CrashDumpParent ParentProcess() {
+    CrashDumpParent parent;
+    auto query = reinterpret_cast<NtQueryInformationProcessFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    BasicProcessInformation basic{};
+    if (!query || query(GetCurrentProcess(), 0, &basic, sizeof basic, nullptr) < 0)
+        return parent;
+    parent.ProcessId = static_cast<uint32_t>(basic.InheritedFromUniqueProcessId);
+    UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parent.ProcessId));
+    if (!process)
+        return parent;
+    const uint64_t created = CreatedAt(process.Get());
+    parent.StartedBeforeWriter = created != 0 && created <= CreatedAt(GetCurrentProcess());
+    const std::wstring own = ImagePathOf(GetCurrentProcess());
+    const std::wstring theirs = ImagePathOf(process.Get());
+    parent.RunsThisProgram =
+        !own.empty() && CompareStringOrdinal(own.c_str(), static_cast<int>(own.size()), theirs.c_str(),
+                                             static_cast<int>(theirs.size()), TRUE) == CSTR_EQUAL;
+    return parent;
+}
+
+LogTime LocalLogTime() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return LogTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+// A refused request is written into the error log beside the settings, where the crashed copy writes its line.
+void LogRefusal(const CrashDumpRequest& request, CrashDumpDecision decision) {
+    char line[256];
+    if (!CrashDumpRefusedLine(LocalLogTime(), request, decision, line, sizeof line))
+        return;
+    SetErrorLogPath(LogPathBeside(GetSettingsFileName(ProgramFolder()).Path));
+    AppendCrashLogLine(line);
 }
 }  // namespace
 
@@ -164,8 +236,12 @@ unsigned long RunCrashDumpWriter(const CrashDumpRequest& request) {
         TerminateProcess(GetCurrentProcess(), 3);
         std::_Exit(3);
     });
-    UniqueKernelHandle process(
-        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | PROCESS_DUP_HANDLE, FALSE, request.ProcessId));
+    const CrashDumpDecision decision = DecideCrashDump(request, ParentProcess());
+    if (decision != CrashDumpDecision::Write) {
+        LogRefusal(request, decision);
+        return kCrashDumpRefused;
+    }
+    UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, request.ProcessId));
     if (!process)
         return LastErrorOr(ERROR_INVALID_PARAMETER);
     SystemLibrary dbghelp(L"dbghelp.dll");
@@ -174,9 +250,7 @@ unsigned long RunCrashDumpWriter(const CrashDumpRequest& request) {
         return dbghelp ? ERROR_PROC_NOT_FOUND : LastErrorOr(ERROR_MOD_NOT_FOUND);
     SymbolSession symbols(dbghelp, process.Get());
 
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    const LogTime stamp{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    const LogTime stamp = LocalLogTime();
     DumpFile dump;
     // A copy on a read-only medium (or a folder that cannot be made) writes into the temporary folder instead.
     unsigned long error = CreateDumpFile(CrashDumpFolder(), stamp, request.ProcessId, dump);

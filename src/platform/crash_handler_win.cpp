@@ -166,23 +166,6 @@ unsigned long DumpCrash(EXCEPTION_POINTERS* exception, char* name, size_t nameSi
     return gReportError;
 }
 
-// Appended as it stands: the log's own trimming runs at its next ordinary line.
-void AppendLogLine(const char* line) {
-    const std::wstring& log = ErrorLogPath();
-    if (log.empty())
-        return;
-    HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD length = 0;
-    while (line[length])
-        ++length;
-    DWORD written = 0;
-    WriteFile(file, line, length, &written, nullptr);
-    CloseHandle(file);
-}
-
 LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* exception) {
     WriteCrashReport(exception);
     return EXCEPTION_EXECUTE_HANDLER;
@@ -205,6 +188,23 @@ void __verbose_terminate_handler() {
 }
 }  // namespace __gnu_cxx
 
+// Appended as it stands: the log's own trimming runs at its next ordinary line.
+void AppendCrashLogLine(const char* line) {
+    const std::wstring& log = ErrorLogPath();
+    if (log.empty())
+        return;
+    HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD length = 0;
+    while (line[length])
+        ++length;
+    DWORD written = 0;
+    WriteFile(file, line, length, &written, nullptr);
+    CloseHandle(file);
+}
+
 bool WriteCrashReport(EXCEPTION_POINTERS* exception) {
     const LONG self = static_cast<LONG>(GetCurrentThreadId());
     const LONG writer = InterlockedCompareExchange(&gReportingThread, self, 0);
@@ -223,7 +223,7 @@ bool WriteCrashReport(EXCEPTION_POINTERS* exception) {
     if (CrashLogLine(stamp, record ? record->ExceptionCode : 0,
                      record ? reinterpret_cast<uintptr_t>(record->ExceptionAddress) : 0, name, error, line,
                      sizeof line))
-        AppendLogLine(line);
+        AppendCrashLogLine(line);
     InterlockedExchange(&gReportingThread, 0);
     return error == 0;
 }

@@ -12,3 +12,6 @@ void InstallCrashHandler();
 bool WriteCrashReport(EXCEPTION_POINTERS* exception);
 
 constexpr DWORD kCrashDumpWriterWait = 10000;
+
+// Appends one whole line to the error log as it stands (nothing from the heap).
+void AppendCrashLogLine(const char* line);

@@ -19,6 +19,9 @@ bool Finish(const FixedText& text, char* out) {
 constexpr std::wstring_view kSwitch = L"/crashdump";
 constexpr std::wstring_view kPrefix = L"Lumivex-";
 constexpr std::wstring_view kExtension = L".dmp";
+// The most digits of a number in the writer's arguments: a 32-bit id in decimal, a 64-bit address in hex.
+constexpr size_t kIdDigits = 10;
+constexpr size_t kPointerDigits = 16;
 
 bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t';
@@ -64,7 +67,7 @@ bool ParseNumber(std::wstring_view word, unsigned base, uint64_t max, uint64_t& 
 
 bool ParseId(std::wstring_view word, uint32_t& id) {
     uint64_t value = 0;
-    if (!ParseNumber(word, 10, UINT32_MAX, value) || value == 0)
+    if (word.size() > kIdDigits || !ParseNumber(word, 10, UINT32_MAX, value) || value == 0)
         return false;
     id = static_cast<uint32_t>(value);
     return true;
@@ -154,32 +157,68 @@ bool CrashDumpArguments(const CrashDumpRequest& request, char* out, size_t size)
     return Finish(text, out);
 }
 
-CrashDumpCommand ParseCrashDumpCommand(std::wstring_view arguments, CrashDumpRequest& request) {
+// The writer's arguments come from outside the program too: anybody may start it. Each number is read strictly: the
+// digits the crash handler writes and no more (ids in decimal, the address as "0x" and at most 16 hex digits, as
+// CrashDumpArguments writes it), so no run of leading zeros or a value wider than a pointer passes.
+CrashDumpCommand ParseCrashDumpCommand(std::wstring_view arguments, CrashDumpRequest& request, unsigned pointerBytes) {
     if (!SameSwitch(NextWord(arguments)))
         return CrashDumpCommand::None;
     const std::wstring_view process = NextWord(arguments);
     const std::wstring_view thread = NextWord(arguments);
     const std::wstring_view pointers = NextWord(arguments);
     CrashDumpRequest parsed;
-    const bool hex = pointers.size() > 2 && pointers[0] == L'0' && (pointers[1] == L'x' || pointers[1] == L'X');
+    const bool hex = pointers.size() > 2 && pointers.size() <= 2 + kPointerDigits && pointers[0] == L'0' &&
+                     (pointers[1] == L'x' || pointers[1] == L'X');
+    const uint64_t widest = pointerBytes >= 8 ? UINT64_MAX : (uint64_t{1} << (8 * pointerBytes)) - 1;
     if (!ParseId(process, parsed.ProcessId) || !ParseId(thread, parsed.ThreadId) || !hex ||
-        !ParseNumber(pointers.substr(2), 16, UINT64_MAX, parsed.ExceptionPointers) || !NextWord(arguments).empty())
+        !ParseNumber(pointers.substr(2), 16, widest, parsed.ExceptionPointers) || !NextWord(arguments).empty())
         return CrashDumpCommand::Malformed;
     request = parsed;
     return CrashDumpCommand::Request;
 }
 
-// The moment in the name orders the dumps; dumps of one second are ordered by the rest of their names. A folder
-// holds a handful of dumps: sorted by insertion, which is a fraction of std::sort's code in the executable.
-std::vector<std::wstring> CrashDumpsToDelete(std::vector<std::wstring> names, size_t keep) {
-    std::vector<std::wstring> dumps;
-    for (std::wstring& name : names) {
-        if (!IsCrashDumpName(name))
+// A dump holds the memory of the process dumped, and writing one takes a place among the kept dumps. So the writer
+// dumps nothing but the crashed copy of this program that started it: a request for any other process (another
+// program, another copy, an id that an ended parent left to a newer process) is refused.
+CrashDumpDecision DecideCrashDump(const CrashDumpRequest& request, const CrashDumpParent& parent) {
+    if (parent.ProcessId == 0 || request.ProcessId != parent.ProcessId || !parent.StartedBeforeWriter)
+        return CrashDumpDecision::NotTheParent;
+    return parent.RunsThisProgram ? CrashDumpDecision::Write : CrashDumpDecision::OtherProgram;
+}
+
+bool CrashDumpRefusedLine(const LogTime& when,
+                          const CrashDumpRequest& request,
+                          CrashDumpDecision decision,
+                          char* out,
+                          size_t size) {
+    if (!out || size == 0)
+        return false;
+    FixedText text(out, size);
+    AddLogTime(text, when, "-", " ", ":");
+    text.Add("  Lumivex did not write a minidump of process ").Decimal(request.ProcessId);
+    text.Add(decision == CrashDumpDecision::OtherProgram ? ": it runs another program\r\n"
+                                                         : ": only the process that started the writer is dumped\r\n");
+    return Finish(text, out);
+}
+
+// The time a dump was made orders the dumps, not its name: the name carries the local time, which goes back an
+// hour when daylight saving time ends, and a dump named then would sort oldest and be deleted at once. Dumps made
+// at the same moment are ordered by their names. A folder holds a handful of dumps: sorted by insertion, which is
+// a fraction of std::sort's code in the executable.
+std::vector<std::wstring> CrashDumpsToDelete(std::vector<DumpFileEntry> files, size_t keep) {
+    std::vector<DumpFileEntry> dumps;
+    const auto older = [](const DumpFileEntry& a, const DumpFileEntry& b) {
+        return a.Created != b.Created ? a.Created < b.Created : a.Name < b.Name;
+    };
+    for (DumpFileEntry& file : files) {
+        if (!IsCrashDumpName(file.Name))
             continue;
-        dumps.push_back(std::move(name));
-        for (size_t i = dumps.size() - 1; i > 0 && dumps[i] < dumps[i - 1]; --i)
-            dumps[i].swap(dumps[i - 1]);
+        dumps.push_back(std::move(file));
+        for (size_t i = dumps.size() - 1; i > 0 && older(dumps[i], dumps[i - 1]); --i)
+            std::swap(dumps[i], dumps[i - 1]);
     }
-    dumps.erase(dumps.size() > keep ? dumps.end() - static_cast<std::ptrdiff_t>(keep) : dumps.begin(), dumps.end());
-    return dumps;
+    std::vector<std::wstring> doomed;
+    for (size_t i = 0; i + keep < dumps.size(); ++i)
+        doomed.push_back(std::move(dumps[i].Name));
+    return doomed;
 }

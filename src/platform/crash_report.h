@@ -40,9 +40,37 @@ bool CrashDumpArguments(const CrashDumpRequest& request, char* out, size_t size)
 enum class CrashDumpCommand { None, Request, Malformed };
 
 // The program's arguments (without its own name): None when they do not start with "/crashdump", Request (and
-// request filled) for a whole dump request, Malformed for a "/crashdump" with anything else.
-CrashDumpCommand ParseCrashDumpCommand(std::wstring_view arguments, CrashDumpRequest& request);
+// request filled) for a whole dump request, Malformed for a "/crashdump" with anything else. The address must fit
+// in pointerBytes.
+CrashDumpCommand ParseCrashDumpCommand(std::wstring_view arguments,
+                                       CrashDumpRequest& request,
+                                       unsigned pointerBytes = sizeof(void*));
 
-// Of the file names in a dump folder, the dumps to delete so that the newest `keep` stay, oldest first; names that
-// are no crash dump (of this version's or earlier versions' form) are never picked.
-std::vector<std::wstring> CrashDumpsToDelete(std::vector<std::wstring> names, size_t keep = kCrashDumpsKept);
+// What the dump writer knows of the process that started it.
+struct CrashDumpParent {
+    uint32_t ProcessId = 0;            // 0: unknown
+    bool RunsThisProgram = false;      // its executable is the writer's own
+    bool StartedBeforeWriter = false;  // not a later process that took the id of an ended parent
+};
+
+enum class CrashDumpDecision { Write, NotTheParent, OtherProgram };
+
+// Whether the writer may dump the requested process: only the copy of this program that started it.
+CrashDumpDecision DecideCrashDump(const CrashDumpRequest& request, const CrashDumpParent& parent);
+
+// The error log's line of a refused request, CR LF at its end.
+bool CrashDumpRefusedLine(const LogTime& when,
+                          const CrashDumpRequest& request,
+                          CrashDumpDecision decision,
+                          char* out,
+                          size_t size);
+
+// A file in a dump folder and when it was made (UTC, in any unit that grows with time).
+struct DumpFileEntry {
+    std::wstring Name;
+    uint64_t Created = 0;
+};
+
+// Of the files in a dump folder, the dumps to delete so that the newest `keep` stay, oldest first; names that are
+// no crash dump (of this version's or earlier versions' form) are never picked.
+std::vector<std::wstring> CrashDumpsToDelete(std::vector<DumpFileEntry> files, size_t keep = kCrashDumpsKept);

@@ -279,6 +279,10 @@ constexpr TextEntry kTexts[] = {
     {TextId::ErrorCannotWriteUnread,
      {"Unable to write to {1}\r\n\r\nThe file could not be read when Lumivex started, so it is left as it is.",
       "Lumivex can't write to {1}.\r\n\r\nThe file couldn't be read when Lumivex started, so it's left as it is."}},
+    {TextId::ErrorUntrustedLink,
+     {"Lumivex 正以管理员身份运行，因此未写入 {1}\r\n\r\n其路径中的 {2} 是一个链接，并且其所有者不是管理员。",
+      "Lumivex is running as administrator, so it didn't write to {1}.\r\n\r\n{2} on its path is a link that "
+      "isn't owned by an administrator."}},
     {TextId::ErrorCannotRead,
      {"Unable to read {1}; the settings of this session are not saved",
       "Lumivex can't read {1}. Settings you change now won't be saved."}},

@@ -241,6 +241,7 @@ enum class TextId {
     // Error reports
     ErrorCannotWrite,
     ErrorCannotWriteUnread,
+    ErrorUntrustedLink,
     ErrorCannotRead,
     ErrorCannotKeepDamagedCopy,
     ErrorShutDownDialog,

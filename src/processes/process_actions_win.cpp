@@ -4,6 +4,7 @@
 
 #include "memory/working_set_win.h"
 #include "platform/ascii_text.h"
+#include "platform/privilege_win.h"
 #include "platform/text_win.h"
 #include "platform/unique_handle_win.h"
 #include "processes/process_dialog.h"
@@ -13,7 +14,11 @@
 namespace {
 // Opens the process for `rights` when the id still names the process of `identity`.
 ProcessActionOutcome OpenSameProcess(const ProcessIdentity& identity, DWORD rights, UniqueKernelHandle& process) {
-    process.Reset(OpenProcess(rights | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, identity.ProcessID));
+    {
+        // Run as administrator, the program may act on other users' processes too: only for this open.
+        PrivilegeGuard debug(L"SeDebugPrivilege");
+        process.Reset(OpenProcess(rights | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, identity.ProcessID));
+    }
     if (!process) {
         // A process that the system still knows but keeps from us differs from one that is gone.
         UniqueKernelHandle probe(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, identity.ProcessID));

@@ -148,36 +148,57 @@ TEST(Program, SecondStartSignalsTheRunningCopyAndEnds) {
 }
 
 // A copy started to write a crashed copy's dump is no second start: it neither signals the running copy (whose
-// window and mutex a crashed copy still holds) nor reads the settings; it writes the dump beside a portable copy's
-// settings and ends.
-TEST(Program, ACrashDumpWriterIsNoSecondStart) {
+// window and mutex a crashed copy still holds) nor reads the settings. It dumps nothing but a crashed copy of
+// itself that started it (tests/win/crash_handler_test.cpp): a request for its parent that runs another program (this
+// test) or for any other process is refused with exit code 2 and a line in the log beside the settings, and writes
+// no dump.
+TEST(Program, ACrashDumpWriterIsNoSecondStartAndDumpsNoOtherProgram) {
     FakeRunningCopy running;
     ASSERT_NE(running.Hwnd(), nullptr);
     PortableCopy copy("[General]\r\nShowPercentage=0\r\n");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION other{};
+    std::wstring otherLine = L"\"" + TestFolder() + L"lumivex_test_helper_full.exe\"";
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, otherLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &other));
+    UniqueKernelHandle otherProcess(other.hProcess);
+    CloseHandle(other.hThread);
     struct Case {
-        std::wstring Arguments;
+        DWORD ProcessId;
+        DWORD ThreadId;
+        std::wstring Pointers;
         DWORD ExitCode;
-        size_t Dumps;
     };
-    const std::wstring thisProcess =
-        std::to_wstring(GetCurrentProcessId()) + L" " + std::to_wstring(GetCurrentThreadId()) + L" 0x0";
-    for (const Case& c : {Case{L"/crashdump " + thisProcess, 0, 1}, Case{L"/crashdump 12 x 0x0", 87, 0}}) {
-        HANDLE writer = Launch(copy.Exe, c.Arguments);
+    const Case cases[] = {
+        {GetCurrentProcessId(), GetCurrentThreadId(), L"0x0", 2},
+        {other.dwProcessId, other.dwThreadId, L"0x10", 2},
+        {12, 0, L"x", 87},
+    };
+    for (const Case& c : cases) {
+        const std::wstring arguments = L"/crashdump " + std::to_wstring(c.ProcessId) + L" " +
+                                       (c.ThreadId ? std::to_wstring(c.ThreadId) : L"x") + L" " + c.Pointers;
+        HANDLE writer = Launch(copy.Exe, arguments);
         ASSERT_NE(writer, nullptr);
         EXPECT_TRUE(WaitProcess(writer, 30000));
         DWORD exitCode = STILL_ACTIVE;
         GetExitCodeProcess(writer, &exitCode);
         CloseHandle(writer);
-        EXPECT_EQ(exitCode, c.ExitCode) << Narrow(c.Arguments);
+        EXPECT_EQ(exitCode, c.ExitCode) << Narrow(arguments);
         WIN32_FIND_DATAW found{};
         HANDLE search = FindFirstFileW(copy.Dir.File(L"Lumivex-*.dmp").c_str(), &found);
-        EXPECT_EQ(search != INVALID_HANDLE_VALUE, c.Dumps == 1) << Narrow(c.Arguments);
+        EXPECT_EQ(search, INVALID_HANDLE_VALUE) << Narrow(arguments) << " wrote a dump";
         if (search != INVALID_HANDLE_VALUE) {
-            EXPECT_FALSE(FindNextFileW(search, &found)) << "one dump";
             FindClose(search);
             DeleteFileW(copy.Dir.File(found.cFileName).c_str());
         }
+        if (c.ExitCode == 2) {
+            EXPECT_NE(ReadText(copy.Dir.File(L"Lumivex.log"))
+                          .find("did not write a minidump of process " + std::to_string(c.ProcessId)),
+                      std::string::npos);
+        }
     }
+    TerminateProcess(otherProcess.Get(), 0);
     PumpFor(500);
     EXPECT_EQ(running.SecondInstanceMessages, 0);
     EXPECT_EQ(ReadText(copy.Dir.File(L"Lumivex.Settings")), "[General]\r\nShowPercentage=0\r\n");

@@ -65,7 +65,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !define MUI_ABORTWARNING
 !define MUI_ICON "${NSISDIR}\Contrib\Graphics\Icons\modern-install.ico"
 !define MUI_UNICON "${NSISDIR}\Contrib\Graphics\Icons\modern-uninstall.ico"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Lumivex.exe"
+; The installer runs as administrator: a program it started itself would run elevated, with the administrator's
+; token, until the user logs off. "Start Lumivex now" asks the shell (Explorer, which runs as the signed-in user) to
+; start it instead. A silent install starts nothing.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsSignedInUser
 !define MUI_FINISHPAGE_RUN_TEXT "$(TEXT_START_NOW)"
 !define MUI_LANGDLL_REGISTRY_ROOT HKCU
 !define MUI_LANGDLL_REGISTRY_KEY "${LANGUAGE_KEY}"
@@ -109,6 +113,11 @@ Function WriteLanguageSetting
     FileWriteUTF16LE $0 "[General]$\r$\nLanguage=$1$\r$\n"
     FileClose $0
     done:
+FunctionEnd
+
+; The finish page's "Start Lumivex now": Explorer starts the program with the token of the user who signed in.
+Function StartAsSignedInUser
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\Lumivex.exe"'
 FunctionEnd
 
 ; Ends every copy of Lumivex running in this session the way a log-off does, so that it saves its settings, and
