@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ TEST(CrashReport, TheWritersArgumentsReadBackAsTheRequest) {
     EXPECT_STREQ(arguments, "/crashdump 4242 17 0x000000000022F9A0");
 
     for (const CrashDumpRequest sent : {CrashDumpRequest{4242, 17, 0x22F9A0}, CrashDumpRequest{UINT32_MAX, 1, 0},
-                                        CrashDumpRequest{8, UINT32_MAX, UINT64_MAX}}) {
+                                        CrashDumpRequest{8, UINT32_MAX, UINTPTR_MAX}}) {
         ASSERT_TRUE(CrashDumpArguments(sent, arguments, sizeof arguments));
         const std::string text = arguments;
         CrashDumpRequest read;
