@@ -281,7 +281,7 @@ std::string TrayMenu::ItemText(const MenuItemEx& item) const {
 }
 
 void TrayMenu::MeasureItem(MEASUREITEMSTRUCT& measure) {
-    auto* item = reinterpret_cast<MenuItemEx*>(measure.itemData);
+    const MenuItemEx* item = popup_.Own(measure.itemData);
     if (!item)
         return;
     const bool isDefault = (PopupMenu::StateOf(*item) & MFS_DEFAULT) != 0;
@@ -289,7 +289,7 @@ void TrayMenu::MeasureItem(MEASUREITEMSTRUCT& measure) {
 }
 
 void TrayMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
-    auto* item = reinterpret_cast<MenuItemEx*>(draw.itemData);
+    const MenuItemEx* item = popup_.Own(draw.itemData);
     if (!item)
         return;
     MenuItemState state;
@@ -368,11 +368,15 @@ bool TrayMenu::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
             painter_.Reset();  // the menu font or visual style may have changed
             return false;
         case WM_MENUCHAR: {
-            // The items are drawn by the program, so the system leaves their access keys to it.
+            // The items are drawn by the program, so the system leaves their access keys to it. Any program can
+            // send this with a menu of its own: only the program's menus are looked at.
             HMENU menu = reinterpret_cast<HMENU>(lParam);
+            result = MAKELRESULT(0, MNC_IGNORE);
+            if (!popup_.Made(menu))
+                return true;
             std::vector<std::string> captions;
-            for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-                const MenuItemEx* item = PopupMenu::ItemAt(menu, i);
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                const MenuItemEx* item = popup_.OwnItemAt(menu, i);
                 captions.push_back(item ? SplitShortcut(ItemText(*item)).Caption : std::string());
             }
             const wchar_t key = static_cast<wchar_t>(LOWORD(wParam));
