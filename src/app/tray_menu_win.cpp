@@ -5,6 +5,7 @@
 #include "memory/memory_format.h"
 #include "memory/memory_status_win.h"
 #include "platform/dpi_win.h"
+#include "platform/error_report_win.h"
 #include "platform/native_path_win.h"
 #include "platform/paths_win.h"
 #include "platform/text_win.h"
@@ -318,12 +319,19 @@ void TrayMenu::ShowProcessDialog(ProcessIdentity identity, std::string exeName) 
     ActOnProcess(hooks_.ProcessChoice(texts), identity, exeName);
 }
 
-// Once the form is closed (the session ended while a dialog was open) nothing is done to the process.
+// Once the form is closed (the session ended while a dialog was open) nothing is done to the process. A process
+// that could not be ended (a service, a program run as administrator, another user's) is told of with the system's
+// reason.
 void TrayMenu::ActOnProcess(int choice, const ProcessIdentity& identity, const std::string& exeName) {
     if (owner_.FormClosed())
         return;
-    if (RunProcessAction(choice, identity, window_) == ProcessActionOutcome::Ended)
+    DWORD error = 0;
+    const ProcessActionOutcome outcome = RunProcessAction(choice, identity, window_, hooks_.ProcessCalls, &error);
+    if (outcome == ProcessActionOutcome::Ended)
         hooks_.ProcessNotice(ProcessEndedText(exeName));
+    else if (NormalizeProcessChoice(choice) == ChoiceEndProcess &&
+             (outcome == ProcessActionOutcome::NoAccess || outcome == ProcessActionOutcome::Failed))
+        hooks_.ProcessNotice(ProcessNotEndedText(exeName, SystemErrorText(error)));
 }
 
 void TrayMenu::UpdateSettingsSubmenu() {
