@@ -49,9 +49,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             if (!reader.Read(visit))
                 return false;
             const double hours = std::min(((staging ? stagedNow : GetTickCount()) - dayStart) / 3600000.0, 24.0);
-            auto grower = [&visit](uint32_t id, double mib, const wchar_t* name) {
+            DWORD session = 0;
+            ProcessIdToSessionId(GetCurrentProcessId(), &session);
+            auto grower = [&visit, session](uint32_t id, double mib, const wchar_t* name) {
                 const auto bytes = static_cast<uint64_t>(mib * 1048576.0);
-                visit(SystemProcessEntryView{id, 4, 24, 8, bytes, bytes, 1, name});
+                visit(SystemProcessEntryView{id, 4, 24, 8, bytes, bytes, 1, session, name});
             };
             grower(90004, 300 + 25 * hours, L"Teams.exe");
             grower(90008, 1100 + 1800 * std::clamp(hours - 23, 0.0, 1.0), L"chrome.exe");

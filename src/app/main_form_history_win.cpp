@@ -8,9 +8,11 @@
 #include "memory/memory_status_win.h"
 #include "platform/text_win.h"
 #include "platform/texts.h"
+#include "processes/grower_choice.h"
 #include "processes/process_actions_win.h"
 #include "processes/process_dialog.h"
 #include "processes/process_query_win.h"
+#include "processes/process_rec.h"
 #include "processes/process_snapshot_win.h"
 
 namespace {
@@ -93,12 +95,29 @@ std::string MainForm::MenuGrowthMark(uint32_t processId, uint64_t creationFileTi
     return {};
 }
 
+// Only a program of this session that runs as this user is named: on a shared computer another user's program is
+// none of this user's business, and this user could not end it. The sessions come from a fresh read of the system's
+// list (the readings hold none); a user is read only for the candidates that pass the rest.
 bool MainForm::FindGrower(GrowingProcess& grower) {
     const uint64_t total = lastSample_.TotalPhys;
     const auto share = static_cast<uint64_t>(std::clamp(settings_.HistoryGrowthShare, 1, 100));
-    ProcessGrowthEntry entry;
-    if (total == 0 || !growth_.GrewMoreThan(total / 100 * share, kWarningGrowthMinutes, entry))
+    ProcessGrowthEntry ranked[ProcessGrowth::kTracked];
+    const size_t count = total == 0 ? 0 : growth_.RankGrowth(kWarningGrowthMinutes, ranked, ProcessGrowth::kTracked);
+    std::vector<GrowerCandidate> candidates;
+    for (size_t i = 0; i < count; ++i)
+        candidates.push_back({ranked[i].ProcessId, ranked[i].CreationTime, ranked[i].GrowthBytes, std::nullopt});
+    DWORD session = 0;
+    if (candidates.empty() || !ProcessIdToSessionId(GetCurrentProcessId(), &session))
         return false;
+    hooks_.ReadProcesses([&](const SystemProcessEntryView& e) {
+        NoteSession(candidates, e.ProcessId, e.CreationFileTime, e.SessionId);
+    });
+    const std::optional<size_t> chosen =
+        ChooseGrower(candidates, total / 100 * share, session,
+                     [this](const GrowerCandidate& c) { return hooks_.SameUserProcess(c.ProcessId, c.CreationTime); });
+    if (!chosen)
+        return false;
+    const ProcessGrowthEntry& entry = ranked[*chosen];
     grower.ProcessId = entry.ProcessId;
     grower.CreationTime = entry.CreationTime;
     grower.ExeName = std::string(entry.ExeName);
@@ -106,7 +125,13 @@ bool MainForm::FindGrower(GrowingProcess& grower) {
     return true;
 }
 
-// "End it" goes through the same checks as the process dialog: an id that now names another process ends nothing.
+// "End it" walks the road of the menu's process dialog: a system process gets that dialog, with its warning, and
+// ends only from there; any other is ended at once. Either way an id that now names another process ends nothing,
+// and what could not be done is told by the notification area.
 void MainForm::EndProcess(const GrowingProcess& process) {
+    if (IsSystemProcess(process.ExeName)) {
+        ShowGrowerDialog({process.ProcessId, process.CreationTime, 0, 0, process.ExeName});
+        return;
+    }
     menu_.ActOnProcess(ChoiceEndProcess, ProcessIdentity{process.ProcessId, process.CreationTime, ""}, process.ExeName);
 }

@@ -18,6 +18,7 @@
 #include "platform/text_win.h"
 #include "platform/texts.h"
 #include "platform/unique_handle_win.h"
+#include "processes/process_query_win.h"
 #include "resource.h"
 #include "settings/ini_file_reader_win.h"
 #include "settings/ini_file_writer_win.h"
@@ -74,9 +75,23 @@ MainForm::MainForm(SystemHooks hooks)
                               t.Footer.empty() ? TaskFooterIcon::Blank : TaskFooterIcon::Warning, kProcessDialogWidth);
         };
     }
+    if (!h.SameUserProcess)
+        h.SameUserProcess = ProcessQuery::OfThisUser;
     if (!h.ProcessNotice) {
+        // By the notification area, where the menu or the warning it follows was; a second line says why.
         h.ProcessNotice = [](const std::string& text) {
-            TaskMessage(text, "", CommonButtonOk, TaskIcon::Information, nullptr, kProcessDialogCaption);
+            const size_t lineBreak = text.find('\n');
+            TaskDialogTexts d;
+            d.Caption = kProcessDialogCaption;
+            d.Instruction = text.substr(0, lineBreak);
+            d.Content = lineBreak == std::string::npos ? "" : text.substr(lineBreak + 1);
+            TaskDialogParams p;
+            p.CommonButtons = CommonButtonOk;
+            p.Flags = kTdfAllowDialogCancellation;
+            p.MainIcon = TaskIcon::Information;
+            p.ClassicLook = true;
+            p.NearTaskbar = true;
+            ShowTaskDialog(d, p);
         };
     }
     if (!h.PickTextColor) {

@@ -8,6 +8,7 @@
 
 #include "memory/memory_sample.h"
 #include "options/options_dialog_win.h"
+#include "processes/process_actions_win.h"
 #include "processes/process_dialog.h"
 #include "processes/process_snapshot_win.h"
 #include "system/system_commands_win.h"
@@ -31,9 +32,14 @@ struct SystemHooks {
     std::function<bool()> HighContrast;                         // SPI_GETHIGHCONTRAST
     // The system-wide process list the growth is read from (SystemProcessReader::Read).
     std::function<bool(const std::function<void(const SystemProcessEntryView&)>& visit)> ReadProcesses;
-    // The process dialog (100..103, 2 when cancelled) and the notice that its process has ended.
+    // Whether a process still runs as this program's user (ProcessQuery::OfThisUser): asked of a grower before the
+    // warning names it.
+    std::function<bool(DWORD processId, uint64_t creationFileTime)> SameUserProcess;
+    // The process dialog (100..103, 2 when cancelled), and the notice after its action: the process had ended, or
+    // could not be ended and why.
     std::function<int(const ProcessDialogTexts& texts)> ProcessChoice;
     std::function<void(const std::string& text)> ProcessNotice;
+    ProcessActionCalls ProcessCalls;  // how a process action opens and ends the process; defaults with the type
     std::function<bool(COLORREF& color)> PickTextColor;        // "文本颜色"'s colour dialog
     OptionsDialogPrompts OptionsPrompts;                       // what the options dialog asks the user and the computer
     SystemLaunchers Launchers;                                 // the shell commands; their defaults come with the type

@@ -5,6 +5,7 @@
 #include "memory/memory_format.h"
 #include "memory/memory_status_win.h"
 #include "platform/dpi_win.h"
+#include "platform/error_report_win.h"
 #include "platform/native_path_win.h"
 #include "platform/paths_win.h"
 #include "platform/text_win.h"
@@ -281,7 +282,7 @@ std::string TrayMenu::ItemText(const MenuItemEx& item) const {
 }
 
 void TrayMenu::MeasureItem(MEASUREITEMSTRUCT& measure) {
-    auto* item = reinterpret_cast<MenuItemEx*>(measure.itemData);
+    const MenuItemEx* item = popup_.Own(measure.itemData);
     if (!item)
         return;
     const bool isDefault = (PopupMenu::StateOf(*item) & MFS_DEFAULT) != 0;
@@ -289,7 +290,7 @@ void TrayMenu::MeasureItem(MEASUREITEMSTRUCT& measure) {
 }
 
 void TrayMenu::DrawItem(const DRAWITEMSTRUCT& draw) {
-    auto* item = reinterpret_cast<MenuItemEx*>(draw.itemData);
+    const MenuItemEx* item = popup_.Own(draw.itemData);
     if (!item)
         return;
     MenuItemState state;
@@ -318,12 +319,19 @@ void TrayMenu::ShowProcessDialog(ProcessIdentity identity, std::string exeName) 
     ActOnProcess(hooks_.ProcessChoice(texts), identity, exeName);
 }
 
-// Once the form is closed (the session ended while a dialog was open) nothing is done to the process.
+// Once the form is closed (the session ended while a dialog was open) nothing is done to the process. A process
+// that could not be ended (a service, a program run as administrator, another user's) is told of with the system's
+// reason.
 void TrayMenu::ActOnProcess(int choice, const ProcessIdentity& identity, const std::string& exeName) {
     if (owner_.FormClosed())
         return;
-    if (RunProcessAction(choice, identity, window_) == ProcessActionOutcome::Ended)
+    DWORD error = 0;
+    const ProcessActionOutcome outcome = RunProcessAction(choice, identity, window_, hooks_.ProcessCalls, &error);
+    if (outcome == ProcessActionOutcome::Ended)
         hooks_.ProcessNotice(ProcessEndedText(exeName));
+    else if (NormalizeProcessChoice(choice) == ChoiceEndProcess &&
+             (outcome == ProcessActionOutcome::NoAccess || outcome == ProcessActionOutcome::Failed))
+        hooks_.ProcessNotice(ProcessNotEndedText(exeName, SystemErrorText(error)));
 }
 
 void TrayMenu::UpdateSettingsSubmenu() {
@@ -368,11 +376,15 @@ bool TrayMenu::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
             painter_.Reset();  // the menu font or visual style may have changed
             return false;
         case WM_MENUCHAR: {
-            // The items are drawn by the program, so the system leaves their access keys to it.
+            // The items are drawn by the program, so the system leaves their access keys to it. Any program can
+            // send this with a menu of its own: only the program's menus are looked at.
             HMENU menu = reinterpret_cast<HMENU>(lParam);
+            result = MAKELRESULT(0, MNC_IGNORE);
+            if (!popup_.Made(menu))
+                return true;
             std::vector<std::string> captions;
-            for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
-                const MenuItemEx* item = PopupMenu::ItemAt(menu, i);
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                const MenuItemEx* item = popup_.OwnItemAt(menu, i);
                 captions.push_back(item ? SplitShortcut(ItemText(*item)).Caption : std::string());
             }
             const wchar_t key = static_cast<wchar_t>(LOWORD(wParam));

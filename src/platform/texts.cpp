@@ -75,6 +75,7 @@ constexpr TextEntry kTexts[] = {
       "You can also free up its memory or open its file location."}},
     {TextId::ProcessSystem, {"'{1}' 是一个系统进程！！！     ", "{1} is a system process."}},
     {TextId::ProcessEnded, {"'{1}' 已经结束，没有执行任何操作。", "{1} has already ended, so nothing was done."}},
+    {TextId::ProcessNotEnded, {"无法结束进程 '{1}'。\n{2}", "Lumivex couldn't end {1}.\n{2}"}},
     {TextId::BalloonSettingsDamaged,
      {"设置文件有损坏的部分，已读出其余的设置。原文件另存为 {1}。",
       "Part of the settings file was damaged. Lumivex used the settings it could read and kept the original file as "

@@ -62,6 +62,7 @@ enum class TextId {
     ProcessTip,
     ProcessSystem,
     ProcessEnded,
+    ProcessNotEnded,
     // A settings file read in part
     BalloonSettingsDamaged,
     BalloonSettingsRestored,

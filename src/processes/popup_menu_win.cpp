@@ -26,6 +26,7 @@ MenuItemEx& PopupMenu::Insert(HMENU menu, int index, std::unique_ptr<MenuItemEx>
     if (submenu) {
         info.fMask |= MIIM_SUBMENU;
         info.hSubMenu = submenu;
+        submenus_.push_back(submenu);
     }
     InsertMenuItemW(item->Menu, index < 0 ? static_cast<UINT>(-1) : static_cast<UINT>(index), TRUE, &info);
     items_.push_back(std::move(item));
@@ -48,13 +49,33 @@ int PopupMenu::IndexOf(const MenuItemEx& item) {
     return -1;
 }
 
-MenuItemEx* PopupMenu::ItemAt(HMENU menu, int index) {
+namespace {
+ULONG_PTR ItemData(HMENU menu, int index) {
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_DATA;
-    if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info))
-        return nullptr;
-    return reinterpret_cast<MenuItemEx*>(info.dwItemData);
+    return GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info) ? info.dwItemData : 0;
+}
+}  // namespace
+
+MenuItemEx* PopupMenu::ItemAt(HMENU menu, int index) {
+    return reinterpret_cast<MenuItemEx*>(ItemData(menu, index));
+}
+
+bool PopupMenu::Made(HMENU menu) const {
+    return menu && (menu == menu_.Get() || std::find(submenus_.begin(), submenus_.end(), menu) != submenus_.end());
+}
+
+// Compared as numbers: the data is never read through before it is found here.
+MenuItemEx* PopupMenu::Own(ULONG_PTR itemData) const {
+    for (const auto& item : items_)
+        if (reinterpret_cast<ULONG_PTR>(item.get()) == itemData)
+            return item.get();
+    return nullptr;
+}
+
+MenuItemEx* PopupMenu::OwnItemAt(HMENU menu, int index) const {
+    return Made(menu) ? Own(ItemData(menu, index)) : nullptr;
 }
 
 int PopupMenu::IndexOfId(UINT id) const {

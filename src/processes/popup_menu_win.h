@@ -29,8 +29,16 @@ class PopupMenu {
 
     int Count() const { return GetMenuItemCount(menu_.Get()); }
     // The item at a top-level index (null when there is none there).
-    MenuItemEx* ItemAt(int index) const { return ItemAt(menu_.Get(), index); }
+    MenuItemEx* ItemAt(int index) const { return OwnItemAt(menu_.Get(), index); }
     static MenuItemEx* ItemAt(HMENU menu, int index);
+
+    // A menu handle is good in every process of the desktop, and so is its item data: any program may hand the
+    // program a menu of its own, or set the data of one of these. Only the menus made here are taken for the
+    // program's, and only data that is one of the items held here is ever followed as an item.
+    bool Made(HMENU menu) const;
+    MenuItemEx* Own(ULONG_PTR itemData) const;
+    // The item at an index of a menu made here, when it is one of ours; null otherwise.
+    MenuItemEx* OwnItemAt(HMENU menu, int index) const;
     // Position of the item in its menu; -1 when it is not there.
     static int IndexOf(const MenuItemEx& item);
     int IndexOfId(UINT id) const;
@@ -47,5 +55,6 @@ class PopupMenu {
 
   private:
     UniqueMenu menu_;
+    std::vector<HMENU> submenus_;  // destroyed with menu_
     std::vector<std::unique_ptr<MenuItemEx>> items_;
 };

@@ -12,38 +12,65 @@
 #include "processes/process_rec.h"
 
 namespace {
-// Opens the process for `rights` when the id still names the process of `identity`.
-ProcessActionOutcome OpenSameProcess(const ProcessIdentity& identity, DWORD rights, UniqueKernelHandle& process) {
+// Whether an open process is still the one of `identity`: the same creation time, else the same file.
+bool StillNames(HANDLE process, const ProcessIdentity& identity) {
+    if (identity.CreationFileTime != 0) {
+        uint64_t created = 0;
+        ProcessQuery::CreationFileTime(process, created);
+        return created == identity.CreationFileTime;
+    }
+    if (!identity.FullPath.empty())
+        return SameTextIgnoringAsciiCase(ProcessQuery::ImagePath(process), identity.FullPath);
+    // Nothing was known of the process when the menu was built; the id is all there is to go by.
+    return true;
+}
+
+// Opens the process for `rights` when the id still names the process of `identity`; `error` receives why the open
+// failed.
+ProcessActionOutcome OpenSameProcess(const ProcessIdentity& identity,
+                                     DWORD rights,
+                                     const ProcessActionCalls& calls,
+                                     UniqueKernelHandle& process,
+                                     DWORD& error) {
     {
         // Run as administrator, the program may act on other users' processes too: only for this open.
         PrivilegeGuard debug(L"SeDebugPrivilege");
-        process.Reset(OpenProcess(rights | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, identity.ProcessID));
+        process.Reset(calls.Open(rights | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, identity.ProcessID));
+        // Read before the guard puts the privilege back, which sets the last error of its own.
+        error = process ? 0 : GetLastError();
     }
     if (!process) {
-        // A process that the system still knows but keeps from us differs from one that is gone.
-        UniqueKernelHandle probe(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, identity.ProcessID));
-        if (probe || GetLastError() == ERROR_ACCESS_DENIED)
-            return ProcessActionOutcome::NoAccess;
-        return ProcessActionOutcome::Ended;
+        // A process that the system still knows but keeps from us differs from one that is gone, and from another
+        // program that has its id by now.
+        UniqueKernelHandle probe(calls.Open(PROCESS_QUERY_LIMITED_INFORMATION, identity.ProcessID));
+        if (probe)
+            return StillNames(probe.Get(), identity) ? ProcessActionOutcome::NoAccess : ProcessActionOutcome::Ended;
+        return GetLastError() == ERROR_ACCESS_DENIED ? ProcessActionOutcome::NoAccess : ProcessActionOutcome::Ended;
     }
     if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0)
         return ProcessActionOutcome::Ended;
-    if (identity.CreationFileTime != 0) {
-        uint64_t created = 0;
-        ProcessQuery::CreationFileTime(process.Get(), created);
-        return created == identity.CreationFileTime ? ProcessActionOutcome::Done : ProcessActionOutcome::Ended;
-    }
-    if (!identity.FullPath.empty()) {
-        std::string path = ProcessQuery::ImagePath(process.Get());
-        return SameTextIgnoringAsciiCase(path, identity.FullPath) ? ProcessActionOutcome::Done
-                                                                  : ProcessActionOutcome::Ended;
-    }
-    // Nothing was known of the process when the menu was built; the id is all there is to go by.
-    return ProcessActionOutcome::Done;
+    return StillNames(process.Get(), identity) ? ProcessActionOutcome::Done : ProcessActionOutcome::Ended;
+}
+
+ProcessActionOutcome EndSameProcess(const ProcessIdentity& identity, const ProcessActionCalls& calls, DWORD& error) {
+    UniqueKernelHandle process;
+    const ProcessActionOutcome outcome = OpenSameProcess(identity, PROCESS_TERMINATE, calls, process, error);
+    if (outcome != ProcessActionOutcome::Done || calls.Terminate(process.Get()))
+        return outcome;
+    error = GetLastError();
+    // A process already on its way out refuses to be ended as well; it is gone all the same.
+    return WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0 ? ProcessActionOutcome::Done
+                                                                  : ProcessActionOutcome::Failed;
 }
 }  // namespace
 
-ProcessActionOutcome RunProcessAction(int choice, const ProcessIdentity& identity, HWND owner) {
+ProcessActionOutcome RunProcessAction(int choice,
+                                      const ProcessIdentity& identity,
+                                      HWND owner,
+                                      const ProcessActionCalls& calls,
+                                      DWORD* error) {
+    DWORD code = 0;
+    ProcessActionOutcome outcome = ProcessActionOutcome::Nothing;
     switch (NormalizeProcessChoice(choice)) {
         case ChoiceOpenFolder: {
             std::string folder = FolderOfPath(identity.FullPath);
@@ -55,19 +82,18 @@ ProcessActionOutcome RunProcessAction(int choice, const ProcessIdentity& identit
         }
         case ChoiceFreeMemory: {
             UniqueKernelHandle process;
-            ProcessActionOutcome outcome = OpenSameProcess(identity, PROCESS_SET_QUOTA, process);
+            outcome = OpenSameProcess(identity, PROCESS_SET_QUOTA, calls, process, code);
             if (outcome == ProcessActionOutcome::Done)
                 TrimWorkingSet(process.Get());
-            return outcome;
+            break;
         }
-        case ChoiceEndProcess: {
-            UniqueKernelHandle process;
-            ProcessActionOutcome outcome = OpenSameProcess(identity, PROCESS_TERMINATE, process);
-            if (outcome == ProcessActionOutcome::Done)
-                TerminateProcess(process.Get(), 0);
-            return outcome;
-        }
+        case ChoiceEndProcess:
+            outcome = EndSameProcess(identity, calls, code);
+            break;
         default:
-            return ProcessActionOutcome::Nothing;
+            break;
     }
+    if (error && (outcome == ProcessActionOutcome::NoAccess || outcome == ProcessActionOutcome::Failed))
+        *error = code;
+    return outcome;
 }

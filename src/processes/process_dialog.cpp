@@ -28,3 +28,10 @@ ProcessDialogTexts BuildProcessDialogTexts(const std::string& exeName,
 std::string ProcessEndedText(const std::string& exeName) {
     return FormatText(TextId::ProcessEnded, {exeName});
 }
+
+std::string ProcessNotEndedText(const std::string& exeName, const std::string& reason) {
+    std::string text = FormatText(TextId::ProcessNotEnded, {exeName, reason});
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}

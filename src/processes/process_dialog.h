@@ -25,3 +25,5 @@ ProcessDialogTexts BuildProcessDialogTexts(const std::string& exeName,
 
 // Told when the process has ended (or its id now names another program) before the action could run.
 std::string ProcessEndedText(const std::string& exeName);
+// Told when the process could not be ended: the reason is the system's text for the error ("" when it has none).
+std::string ProcessNotEndedText(const std::string& exeName, const std::string& reason);

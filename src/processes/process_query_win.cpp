@@ -146,7 +146,7 @@ double LocalDateTime(uint64_t utcFileTime) {
     return FileTimeToDateTime(FromFileTime(local));
 }
 
-bool Owner(HANDLE process, std::string& userName, std::string& domain, OwnerCache* cache) {
+bool UserSid(HANDLE process, std::string& sid) {
     UniqueKernelHandle token;
     if (!OpenProcessToken(process, TOKEN_QUERY, token.Put()))
         return false;
@@ -157,10 +157,31 @@ bool Owner(HANDLE process, std::string& userName, std::string& domain, OwnerCach
             return false;
         buffer.resize(length);
     }
-    PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-    if (!IsValidSid(sid))
+    PSID user = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
+    if (!IsValidSid(user))
         return false;
-    std::string key(static_cast<const char*>(sid), GetLengthSid(sid));
+    sid.assign(static_cast<const char*>(user), GetLengthSid(user));
+    return true;
+}
+
+// Only the process's own limited query right is asked for: enough for its creation time and its token's user, and
+// given for a process the user started, elevated or not. The program's own privileges stay as they are.
+bool OfThisUser(DWORD processId, uint64_t creationFileTime) {
+    UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    uint64_t created = 0;
+    if (!process || !CreationFileTime(process.Get(), created) || created != creationFileTime)
+        return false;
+    std::string theirs, ours;
+    if (!UserSid(process.Get(), theirs) || !UserSid(GetCurrentProcess(), ours))
+        return false;
+    return EqualSid(theirs.data(), ours.data()) != FALSE;
+}
+
+bool Owner(HANDLE process, std::string& userName, std::string& domain, OwnerCache* cache) {
+    std::string key;
+    if (!UserSid(process, key))
+        return false;
+    PSID sid = key.data();
     if (cache) {
         auto found = cache->Names.find(key);
         if (found != cache->Names.end()) {

@@ -21,6 +21,11 @@ std::string ImagePath(HANDLE process, ImageRoute route = ImageRoute::Vista);
 bool WorkingSet(HANDLE process, uint64_t& bytes);
 // Creation time in UTC file-time units; false when it cannot be read or is zero.
 bool CreationFileTime(HANDLE process, uint64_t& fileTime);
+// The user the process runs as: its token's security identifier, as bytes.
+bool UserSid(HANDLE process, std::string& sid);
+// Whether the process of this id is still the one created at creationFileTime and runs as the same user as this
+// program; false when it has gone or either cannot be read.
+bool OfThisUser(DWORD processId, uint64_t creationFileTime);
 // Account names already looked up, by user identifier: the processes of one snapshot share a handful of accounts.
 struct OwnerCache;
 bool Owner(HANDLE process, std::string& userName, std::string& domain, OwnerCache* cache = nullptr);

@@ -111,6 +111,7 @@ bool SystemProcessReader::Read(const std::function<void(const SystemProcessEntry
             view.WorkingSet = entry->WorkingSetSize;
             view.PrivateBytes = entry->PagefileUsage;
             view.CreationFileTime = static_cast<uint64_t>(entry->CreateTime.QuadPart);
+            view.SessionId = entry->SessionId;
             visit(view);
             any = true;
         }

@@ -22,6 +22,7 @@ struct SystemProcessEntryView {
     uint64_t WorkingSet = 0;
     uint64_t PrivateBytes = 0;  // private committed bytes
     uint64_t CreationFileTime = 0;
+    uint32_t SessionId = 0;  // the terminal-services session the process runs in
     std::wstring_view Name;
 };
 

@@ -35,7 +35,7 @@ bool IsHighlighted(uint64_t memoryUsage, int highlightAboveMB) {
 }
 
 std::string ProcessCaption(const std::string& exeName, const std::string& description, bool showNameInsteadOfModule) {
-    return showNameInsteadOfModule && !description.empty() ? description : exeName;
+    return EscapeAmpersands(showNameInsteadOfModule && !description.empty() ? description : exeName);
 }
 
 ColorValue ProcessHighlightColor(ColorValue setting, bool useDefault) {
@@ -86,6 +86,17 @@ std::string HidePrefix(const std::string& text) {
         }
     }
     return shown;
+}
+
+std::string EscapeAmpersands(const std::string& text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        if (c == '&')
+            escaped += '&';
+        escaped += c;
+    }
+    return escaped;
 }
 
 // Widths grow with the text, so the cut is found by halving: about eight measures for a 230-character name.

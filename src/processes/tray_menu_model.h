@@ -25,7 +25,8 @@ MemoryRowText SplitHintLine(const std::string& line);
 int ProcessRowCount(int topProcessCount, int listCount);
 // At least highlightAboveMB whole megabytes; never for 0 bytes or a threshold of 0 or less.
 bool IsHighlighted(uint64_t memoryUsage, int highlightAboveMB);
-// The process row's caption: the file description when asked for and present, else the executable name.
+// The process row's caption: the file description when asked for and present, else the executable name; as menu
+// text, in which an ampersand of the name shows as itself and marks no access key.
 std::string ProcessCaption(const std::string& exeName, const std::string& description, bool showNameInsteadOfModule);
 
 // Highlight colour of heavy process rows: the built-in colour when asked for or when the setting is automatic.
@@ -40,6 +41,9 @@ CaptionParts SplitShortcut(const std::string& itemText);
 
 // The text as the menu shows it: a single "&" marks no mnemonic and is not shown, "&&" shows one "&".
 std::string HidePrefix(const std::string& text);
+// The reverse for a text that is no caption of the program's (a file name, a description): every "&" doubled, so a
+// menu or control that reads access keys shows the text as it is and finds no key in it.
+std::string EscapeAmpersands(const std::string& text);
 // The access key of a caption: the letter or digit after a single '&', in lower case; 0 when there is none.
 char AccessKeyOf(const std::string& caption);
 // The first caption whose access key is key (either case); -1 when none has it.

@@ -5,6 +5,7 @@
 
 #include "platform/dpi_win.h"
 #include "platform/messages.h"
+#include "platform/place_near_taskbar_win.h"
 #include "platform/text_win.h"
 #include "platform/texts.h"
 #include "platform/unique_handle_win.h"
@@ -272,6 +273,8 @@ class EmulatedTaskDialog : public Dialog {
         const int w = frame.right - frame.left, h = frame.bottom - frame.top;
         SetWindowPos(Hwnd(), nullptr, work.left + (work.right - work.left - w) / 2,
                      work.top + (work.bottom - work.top - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (p_.NearTaskbar)
+            PlaceNearTaskbar(Hwnd());
         SetFocus(FocusTarget());
     }
 

@@ -9,6 +9,7 @@
 
 #include "platform/error_report_win.h"
 #include "platform/messages.h"
+#include "platform/place_near_taskbar_win.h"
 #include "platform/text_win.h"
 #include "platform/texts.h"
 #include "platform/unique_handle_win.h"
@@ -66,9 +67,29 @@ std::string DefaultCaption() {
 constexpr WORD kNativeMainIcons[] = {17, 84, 99, 98, 81, 0, 78};
 constexpr WORD kNativeFooterIcons[] = {17, 84, 99, 98, 65533, 65532};
 
-HRESULT CALLBACK NativeCallback(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR) {
-    if (notification == TDN_CREATED)
+// The dialog's texts are plain text: nothing of TASKDIALOGCONFIG makes an ampersand in them (a file name's) an access
+// key, and Windows' dialog shows them as they are. Wine builds the dialog of static controls without SS_NOPREFIX,
+// which would; they are given it.
+BOOL CALLBACK ShowAmpersandsOf(HWND child, LPARAM) {
+    wchar_t cls[16] = {};
+    GetClassNameW(child, cls, 16);
+    if (_wcsicmp(cls, L"Static") == 0) {
+        SetWindowLongW(child, GWL_STYLE, GetWindowLongW(child, GWL_STYLE) | SS_NOPREFIX);
+        InvalidateRect(child, nullptr, TRUE);
+    }
+    return TRUE;
+}
+
+// TDN_CREATED comes once the dialog has its size and before it is shown; `params` is the dialog's TaskDialogParams,
+// or 0.
+HRESULT CALLBACK NativeCallback(HWND dialog, UINT notification, WPARAM, LPARAM, LONG_PTR params) {
+    if (notification == TDN_CREATED) {
+        EnumChildWindows(dialog, ShowAmpersandsOf, 0);
+        const auto* shown = reinterpret_cast<const TaskDialogParams*>(params);
+        if (shown && shown->NearTaskbar)
+            PlaceNearTaskbar(dialog);
         NotifyTaskDialogShown(dialog, true);
+    }
     return S_OK;
 }
 
@@ -162,6 +183,7 @@ int ShowNativeTaskDialog(TaskDialogIndirectFunction function,
     config.pszFooterIcon = MAKEINTRESOURCEW(kNativeFooterIcons[static_cast<int>(p.FooterIcon) % 6]);
     config.pszFooter = texts.Add(d.Footer);
     config.pfCallback = NativeCallback;
+    config.lpCallbackData = reinterpret_cast<LONG_PTR>(&p);
     config.cxWidth = static_cast<UINT>(std::max(0, NativeWidth(d, p.Width)));
     int button = 0, radio = 0;
     BOOL verified = FALSE;

@@ -40,6 +40,7 @@ struct TaskDialogParams {
     HWND Parent = nullptr;
     bool ForceEmulation = false;
     bool ClassicLook = false;
+    bool NearTaskbar = false;  // opens in the corner by the notification area, not in the middle of the screen
     std::string Caption;
 };
 

@@ -108,6 +108,13 @@ TEST(Texts, EnglishHintAndProcessDialog) {
     EXPECT_EQ(ProcessEndedText("a.exe"), "a.exe has already ended, so nothing was done.");
 }
 
+TEST(Texts, TheNoticeThatAProcessCouldNotBeEndedSaysWhy) {
+    EXPECT_EQ(ProcessNotEndedText("a.exe", "拒绝访问。"), "无法结束进程 'a.exe'。\n拒绝访问。");
+    EXPECT_EQ(ProcessNotEndedText("a.exe", ""), "无法结束进程 'a.exe'。");
+    LanguageScope english(Language::English);
+    EXPECT_EQ(ProcessNotEndedText("a.exe", "Access is denied."), "Lumivex couldn't end a.exe.\nAccess is denied.");
+}
+
 // Every English menu item, command button and check box of a menu or a warning has an access key of its own there;
 // OK and Cancel have Enter and Esc instead.
 TEST(Texts, EnglishMenusAndWarningsHaveUniqueAccessKeys) {

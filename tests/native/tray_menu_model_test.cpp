@@ -72,6 +72,19 @@ TEST(TrayMenuModel, HighlightColourAndShortcut) {
     EXPECT_EQ(FindAccessKey(captions, '\0'), -1);
 }
 
+// A name or description goes into the menu as text: each ampersand shows as itself and none marks an access key.
+TEST(TrayMenuModel, AmpersandsOfNamesShowAsThemselves) {
+    const char* const names[] = {"a&b&&c.exe", "&", "&&", "Tom & Jerry", "x&", "普通&程序", "plain.exe", ""};
+    for (const char* name : names) {
+        EXPECT_EQ(HidePrefix(EscapeAmpersands(name)), name);
+        EXPECT_EQ(AccessKeyOf(EscapeAmpersands(name)), '\0') << name;
+    }
+    EXPECT_EQ(EscapeAmpersands("a&b&&c.exe"), "a&&b&&&&c.exe");
+    EXPECT_EQ(HidePrefix(ProcessCaption("a&b&&c.exe", "", false)), "a&b&&c.exe");
+    EXPECT_EQ(HidePrefix(ProcessCaption("app.exe", "R&D tool", true)), "R&D tool");
+    EXPECT_EQ(FindAccessKey({ProcessCaption("a&b&&c.exe", "", false)}, 'b'), -1);
+}
+
 TEST(ProcessDialog, TextsWithAndWithoutVersionInformation) {
     ProcessDialogTexts t = BuildProcessDialogTexts("app.exe", "My App", "Maker", "1.2.3.4");
     EXPECT_EQ(t.Instruction, "进 程 信 息 ：           'app.exe'");

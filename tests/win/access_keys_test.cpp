@@ -1,5 +1,6 @@
 // Access keys in English: one per command, check box and labelled field, none twice on a page or in a menu.
 #include <windows.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,10 +8,12 @@
 
 #include "app/main_form_win.h"
 #include "main_form_test_util.h"
+#include "memory_helper.h"
 #include "options_dialog_test_util.h"
 #include "platform/texts.h"
 #include "processes/tray_menu_model.h"
 #include "resource.h"
+#include "system/task_dialog_win.h"
 #include "widgets/control_text_win.h"
 
 using namespace WinTest;
@@ -132,4 +135,98 @@ TEST(AccessKeys, TheTrayMenuAnswersItsKeysInEnglishOnly) {
     form = MakeForm(chinese);
     form->Menu().BuildRows(form->Tray().Hint());
     EXPECT_EQ(HIWORD(menuChar(L'x', form->Menu().Handle())), MNC_IGNORE);
+}
+
+namespace {
+LRESULT MenuChar(MainForm& form, wchar_t key, HMENU menu) {
+    return SendMessageW(form.Hwnd(), WM_MENUCHAR, MAKEWPARAM(key, MF_POPUP), reinterpret_cast<LPARAM>(menu));
+}
+void SetItemData(HMENU menu, int index, ULONG_PTR data) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA;
+    info.dwItemData = data;
+    SetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &info);
+}
+}  // namespace
+
+// A menu handle works across processes: another program can send the form a menu of its own, or set the data of
+// one of the form's items. Such data is no item of the program's and is never read through; here a stand-in for
+// another program's menu is one of the test's own.
+TEST(AccessKeys, TheMenuKeysActOnlyOnMenusAndItemsOfTheProgram) {
+    TempDir dir;
+    WriteBytes(dir.File(L"Lumivex.Settings"), "[General]\r\nLanguage=en\r\nShowTopProcess=0\r\n");
+    auto form = MakeForm(dir);
+    form->Menu().BuildRows(form->Tray().Hint());
+
+    MenuItemEx lookalike;  // an item the program did not make, shaped like its "Exit"
+    lookalike.Caption = "E&xit";
+    UniqueMenu foreign(CreatePopupMenu());
+    wchar_t exitText[] = L"E&xit";
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING | MIIM_FTYPE | MIIM_DATA;
+    info.fType = MFT_OWNERDRAW;
+    info.dwTypeData = exitText;
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(&lookalike);
+    InsertMenuItemW(foreign.Get(), 0, TRUE, &info);
+    lookalike.Menu = foreign.Get();
+    EXPECT_EQ(MenuChar(*form, L'x', foreign.Get()), MAKELRESULT(0, MNC_IGNORE));
+    SetItemData(foreign.Get(), 0, 0x10);  // no pointer at all
+    EXPECT_EQ(MenuChar(*form, L'x', foreign.Get()), MAKELRESULT(0, MNC_IGNORE));
+
+    // The form's own menu with its "Exit" item's data set by someone else: nothing is read through it.
+    HMENU menu = form->Menu().Handle();
+    const int exitIndex = form->Menu().Items().IndexOfId(IDM_CLOSE);
+    MenuItemEx* exitItem = form->Menu().Items().FindById(IDM_CLOSE);
+    SetItemData(menu, exitIndex, 0x10);
+    EXPECT_EQ(HIWORD(MenuChar(*form, L'x', menu)), MNC_IGNORE);
+    MEASUREITEMSTRUCT measure{ODT_MENU, 0, IDM_CLOSE, 0, 0, 0x10};
+    SendMessageW(form->Hwnd(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemWidth, 0u);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = IDM_CLOSE;
+    draw.itemData = 0x10;
+    draw.hDC = GetDC(nullptr);
+    SendMessageW(form->Hwnd(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    ReleaseDC(nullptr, draw.hDC);
+    SetItemData(menu, exitIndex, reinterpret_cast<ULONG_PTR>(exitItem));
+    EXPECT_EQ(MenuChar(*form, L'x', menu), MAKELRESULT(exitIndex, MNC_EXECUTE));
+}
+
+// A program whose file name holds ampersands: its row shows the name as it is, and no letter of it is a key.
+TEST(AccessKeys, AnAmpersandInAProgramsNameShowsAsItselfAndMarksNoKey) {
+    TempDir programs;
+    MemoryHelper helper(1, "plain", programs.File(L"a&b&&c.exe"));
+    ASSERT_TRUE(helper.Ready());
+    TempDir dir;
+    WriteBytes(dir.File(L"Lumivex.Settings"), "[General]\r\nLanguage=en\r\nTopProcessCount=100\r\n");
+    auto form = MakeForm(dir);
+    form->Menu().BuildRows(form->Tray().Hint());
+    const MenuItemEx* row = nullptr;
+    for (int i = 0; i < form->Menu().Items().Count(); ++i) {
+        const MenuItemEx* item = form->Menu().Items().ItemAt(i);
+        if (item->Tag == kTagProcessRow && item->ProcessID == helper.Id())
+            row = item;
+    }
+    ASSERT_TRUE(row);
+    EXPECT_EQ(HidePrefix(SplitShortcut(form->Menu().ItemText(*row)).Caption), "a&b&&c.exe");
+    for (wchar_t key : {L'b', L'B', L'c'})  // 'a' is "&About"'s
+        EXPECT_EQ(HIWORD(MenuChar(*form, key, form->Menu().Handle())), MNC_IGNORE) << static_cast<char>(key);
+
+    // Its process dialog shows the name as it is too.
+    std::vector<std::string> prefixed;
+    SetTaskDialogObserver([&](HWND dialog, bool) {
+        for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            if (IsClass(h, L"Static") && WindowText(h).find(L"a&b&&c.exe") != std::wstring::npos &&
+                !(GetWindowLongW(h, GWL_STYLE) & SS_NOPREFIX))
+                prefixed.push_back(Narrow(WindowText(h)));
+        }
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+    form->Menu().KillItem(*row);
+    SetTaskDialogObserver(nullptr);
+    EXPECT_THAT(prefixed, ::testing::IsEmpty());
+    EXPECT_FALSE(helper.Ended());
 }

@@ -11,6 +11,7 @@
 
 #include "platform/window_win.h"
 #include "system/power_win.h"
+#include "taskbar_stand_in.h"
 #include "win_test_util.h"
 
 using namespace WinTest;
@@ -141,6 +142,53 @@ TEST_P(TaskDialogKinds, CustomButtonsReturnTheirIds) {
     d.ButtonList = "&Defrag memory\nTask Manager\n&Close\n";
     for (int id : {100, 101, 102})
         EXPECT_EQ(Show(emulated, d, {Click(id)}).Result, id) << Kind(emulated);
+}
+
+TEST_P(TaskDialogKinds, ADialogNearTheTaskbarOpensByTheNotificationArea) {
+    const bool emulated = GetParam();
+    StandInTaskbar taskbar;
+    ASSERT_EQ(CurrentTaskbarEdge(), TaskbarEdge::Bottom);
+    TaskDialogTexts d;
+    d.Caption = "Lumivex";
+    d.Instruction = "notepad.exe has already ended, so nothing was done.";
+    TaskDialogParams p;
+    p.CommonButtons = CommonButtonOk;
+    p.MainIcon = TaskIcon::Information;
+    p.ForceEmulation = emulated;
+    p.ClassicLook = true;
+    p.NearTaskbar = true;
+    const ShownTaskDialog shown = TaskDialogShownBy([&] { ShowTaskDialog(d, p); });
+    ASSERT_NE(shown.Hwnd, nullptr) << Kind(emulated);
+    EXPECT_EQ(shown.Native, !emulated);
+    const POINT corner = CornerNearTaskbar(shown.Rect);
+    EXPECT_EQ(shown.Rect.left, corner.x) << Kind(emulated);
+    EXPECT_EQ(shown.Rect.top, corner.y) << Kind(emulated);
+}
+
+// A file name in a text is shown as it is: no ampersand of it is taken for an access key. Windows' own dialog has
+// no static controls; Wine's is made of them.
+TEST_P(TaskDialogKinds, AnAmpersandInATextShowsAsItself) {
+    const bool emulated = GetParam();
+    TaskDialogTexts d;
+    d.Instruction = "Details for a&b&&c.exe";
+    d.Content = "R&D tool";
+    d.Footer = "a&b&&c.exe is a system process.";
+    std::vector<std::string> statics, prefixed;
+    Action look = [&](HWND dialog, bool) {
+        for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            const std::wstring text = WindowText(h);
+            if (_wcsicmp(ClassOf(h).c_str(), L"Static") != 0 || text.find(L'&') == std::wstring::npos)
+                continue;
+            statics.push_back(Narrow(text));
+            if (!(GetWindowLongW(h, GWL_STYLE) & SS_NOPREFIX))
+                prefixed.push_back(Narrow(text));
+        }
+    };
+    EXPECT_EQ(Show(emulated, d, {look, Click(IDOK)}, CommonButtonOk).Result, IDOK);
+    EXPECT_THAT(prefixed, ::testing::IsEmpty()) << Kind(emulated);
+    if (emulated || OnWine()) {
+        EXPECT_EQ(statics.size(), 3u) << Kind(emulated);
+    }
 }
 
 TEST_P(TaskDialogKinds, ADialogWithoutButtonsHasADefaultOk) {
