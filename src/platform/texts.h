@@ -77,6 +77,7 @@ enum class TextId {
     HistoryCopy,
     HistoryHover,
     HistoryGrowth,
+    HistoryScalePercent,
     // The About box and the update check
     AboutVersion,
     AboutRightsReserved,
