@@ -23,15 +23,16 @@ constexpr int kSpanId = 100, kRowId = 200, kCopyId = 300;
 constexpr UINT kCloseIfInactive = WM_USER + 1;  // this window's own
 
 // The layout at 96 dpi, top to bottom. The graph's area holds the plot and its scale: the percentages in a margin
-// on the left, half a line above and the times in a line below, each at least so wide as given here and as wide as
-// the labels in the window's font (the plot is 120 high whenever the font is no taller than Segoe UI's).
+// on the left, half a line above and the times in a line below, each at least as large as given here and as the
+// labels need in the window's font (the plot is 112 high unless the font is taller than a 14-pixel line). The
+// window is 5 higher than it was without the scale, so at 150 % it still fits a 768-pixel screen above a taskbar.
 constexpr int kWidth = 360, kPad = 12, kGap = 4;
 constexpr int kTitleTop = 10, kTitleHeight = 28;
 constexpr int kSpansTop = 44, kButtonHeight = 28;
-constexpr int kGraphTop = 76, kGraphHeight = 148;
-constexpr int kScaleLeft = 36, kScaleTop = 8, kScaleBottom = 20;
-constexpr int kLineHeight = 20, kHoverTop = 228, kLegendTop = 250, kHeadingTop = 276, kSwatch = 10;
-constexpr int kRowsTop = 300, kRowStep = 30, kRowHeight = 28, kSparkWidth = 72;
+constexpr int kGraphTop = 74, kGraphHeight = 138;
+constexpr int kScaleLeft = 36, kScaleTop = 8, kScaleBottom = 18;
+constexpr int kLineHeight = 20, kHoverTop = 214, kLegendTop = 236, kHeadingTop = 262, kSwatch = 10;
+constexpr int kRowsTop = 286, kRowStep = 29, kRowHeight = 28, kSparkWidth = 72;
 constexpr int kCopyTop = kRowsTop + static_cast<int>(HistoryView::kGrowers) * kRowStep + 8, kCopyWidth = 88;
 constexpr int kHeight = kCopyTop + kButtonHeight + kPad;
 

@@ -358,7 +358,7 @@ TEST(HistoryWindow, TakesTheAppsLightOrDarkLookAndHighContrastWhileOpen) {
     const RECT g = rig.Probe().Graph();
     // The middle of the load's swatch in the legend, at its left below the graph.
     const int dpi = static_cast<int>(rig.Probe().Dpi());
-    const int swatchX = MulDiv(12 + 5, dpi, 96), swatchY = MulDiv(260, dpi, 96);
+    const int swatchX = MulDiv(12 + 5, dpi, 96), swatchY = MulDiv(246, dpi, 96);
     auto graphPixels = [&](const Drawn& d) {
         std::vector<COLORREF> pixels;
         for (int y = g.top; y < g.bottom; ++y)
