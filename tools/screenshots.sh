@@ -115,7 +115,15 @@ IDM_PROCESS_ROW_FIRST=41000
 
 lumivex_wine_start
 lumivex_wine_cjk_fonts
-lumivex_wine_dpi
+# 96 dpi unless asked otherwise: the prefix keeps the DPI of the run before.
+LUMIVEX_DPI=${LUMIVEX_DPI:-96} lumivex_wine_dpi
+# The clock as a user of the pictures' language sets it (the history window's times follow it): zh-CN's 24 hours,
+# or en-US's 12 hours (the prefix's own, from this machine's locale).
+if [ -z "$language_line" ]; then
+    wine reg add 'HKCU\Control Panel\International' /v sTimeFormat /d 'H:mm:ss' /f >/dev/null 2>&1
+else
+    wine reg delete 'HKCU\Control Panel\International' /v sTimeFormat /f >/dev/null 2>&1 || true
+fi
 trap 'stop_lumivex; lumivex_wine_stop' EXIT
 
 echo "Screenshots in $out:"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -21,13 +22,17 @@ constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
 constexpr int kSpanId = 100, kRowId = 200, kCopyId = 300;
 constexpr UINT kCloseIfInactive = WM_USER + 1;  // this window's own
 
-// The layout at 96 dpi, top to bottom.
+// The layout at 96 dpi, top to bottom. The graph's area holds the plot and its scale: the percentages in a margin
+// on the left, half a line above and the times in a line below, each at least as large as given here and as the
+// labels need in the window's font (the plot is 112 high unless the font is taller than a 14-pixel line). The
+// window is 5 higher than it was without the scale, so at 150 % it still fits a 768-pixel screen above a taskbar.
 constexpr int kWidth = 360, kPad = 12, kGap = 4;
 constexpr int kTitleTop = 10, kTitleHeight = 28;
 constexpr int kSpansTop = 44, kButtonHeight = 28;
-constexpr int kGraphTop = 80, kGraphHeight = 120;
-constexpr int kLineHeight = 20, kHoverTop = 204, kLegendTop = 226, kHeadingTop = 252, kSwatch = 10;
-constexpr int kRowsTop = 276, kRowStep = 30, kRowHeight = 28, kSparkWidth = 72;
+constexpr int kGraphTop = 74, kGraphHeight = 138;
+constexpr int kScaleLeft = 36, kScaleTop = 8, kScaleBottom = 18;
+constexpr int kLineHeight = 20, kHoverTop = 214, kLegendTop = 236, kHeadingTop = 262, kSwatch = 10;
+constexpr int kRowsTop = 286, kRowStep = 29, kRowHeight = 28, kSparkWidth = 72;
 constexpr int kCopyTop = kRowsTop + static_cast<int>(HistoryView::kGrowers) * kRowStep + 8, kCopyWidth = 88;
 constexpr int kHeight = kCopyTop + kButtonHeight + kPad;
 
@@ -76,6 +81,26 @@ uint32_t SecondsOfDay() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return now.wHour * 3600u + now.wMinute * 60u + now.wSecond;
+}
+
+// A time of day as the user set the clock in Windows (12 or 24 hours, its separators and AM/PM marks); 24 hours
+// where the system gives none.
+std::string UserClock(uint32_t secondsOfDay, bool withSeconds) {
+    SYSTEMTIME time;
+    GetLocalTime(&time);
+    time.wHour = static_cast<WORD>(secondsOfDay / 3600 % 24);
+    time.wMinute = static_cast<WORD>(secondsOfDay / 60 % 60);
+    time.wSecond = static_cast<WORD>(secondsOfDay % 60);
+    time.wMilliseconds = 0;
+    wchar_t text[64] = {};
+    const int length = GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, withSeconds ? 0 : TIME_NOSECONDS, &time, nullptr, text,
+                                       static_cast<int>(std::size(text)));
+    return length > 1 ? Narrow(std::wstring_view(text, static_cast<size_t>(length - 1)))
+                      : TwentyFourHourClock(secondsOfDay, withSeconds);
+}
+
+RECT RectOf(const PixelBox& b) {
+    return {b.Left, b.Top, b.Right, b.Bottom};
 }
 }  // namespace
 
@@ -194,11 +219,40 @@ void HistoryWindow::Layout() {
     for (size_t i = 0; i < rows_.size(); ++i)
         place(rows_[i], kPad, kRowsTop + static_cast<int>(i) * kRowStep, inner, kRowHeight);
     place(copy_, kWidth - kPad - kCopyWidth, kCopyTop, kCopyWidth, kButtonHeight);
+    LayScale();
+}
+
+RECT HistoryWindow::GraphArea() const {
+    return {ScaleForDpi(kPad, dpi_), ScaleForDpi(kGraphTop, dpi_), ScaleForDpi(kWidth - kPad, dpi_),
+            ScaleForDpi(kGraphTop + kGraphHeight, dpi_)};
 }
 
 RECT HistoryWindow::GraphRect() const {
-    return {ScaleForDpi(kPad, dpi_), ScaleForDpi(kGraphTop, dpi_), ScaleForDpi(kWidth - kPad, dpi_),
-            ScaleForDpi(kGraphTop + kGraphHeight, dpi_)};
+    return RectOf(scale_.Plot());
+}
+
+// The labels are measured in the window's font at its DPI; the times are those of the last reload.
+void HistoryWindow::LayScale() {
+    WindowDc dc(Hwnd());
+    SelectGuard font(dc.Get(), font_.Get());
+    TEXTMETRICW text{};
+    GetTextMetricsW(dc.Get(), &text);
+    ScaleMetrics m;
+    m.TextHeight = text.tmHeight;
+    m.Gap = ScaleForDpi(kGap, dpi_);
+    m.LeastLeft = ScaleForDpi(kScaleLeft, dpi_);
+    m.LeastTop = ScaleForDpi(kScaleTop, dpi_);
+    m.LeastBottom = ScaleForDpi(kScaleBottom, dpi_);
+    m.TextWidth = [&dc](const std::string& label) {
+        const std::wstring wide = Widen(label);
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), wide.c_str(), static_cast<int>(wide.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    m.PercentText = [](int percent) { return FormatText(TextId::HistoryScalePercent, {std::to_string(percent)}); };
+    m.Clock = UserClock;
+    const RECT a = GraphArea();
+    scale_.Lay({a.left, a.top, a.right, a.bottom}, m, view_.SpanMs(), now_);
 }
 
 // Only the chosen span's button is a tab stop: Tab reaches the spans there, and the arrows (which move the focus
@@ -214,6 +268,8 @@ void HistoryWindow::ChooseSpan(HistorySpan span) {
 
 void HistoryWindow::Reload(HistorySpan span) {
     view_.Load(span);
+    now_ = SecondsOfDay();
+    LayScale();
     const NumberSeparators separators = UserNumberSeparators();
     for (size_t i = 0; i < rows_.size(); ++i) {
         const bool shown = i < view_.GrowerCount();
@@ -228,13 +284,13 @@ void HistoryWindow::Reload(HistorySpan span) {
     ShowHoverText();
 }
 
-// Without the mouse over the graph the line reads the newest figures.
+// Without the mouse over the graph the line reads the newest figures, in the same clock as the scale's times.
 void HistoryWindow::ShowHoverText() {
-    RECT g = GraphRect();
+    const RECT g = GraphRect(), area = GraphArea();
     const int width = g.right - g.left;
-    const std::string text = view_.HoverText(hoverX_ >= 0 ? hoverX_ : width - 1, width, SecondsOfDay());
+    const std::string text = view_.HoverText(hoverX_ >= 0 ? hoverX_ : width - 1, width, now_, UserClock);
     SetWindowTextW(hover_, Widen(text).c_str());
-    InvalidateRect(Hwnd(), &g, FALSE);
+    InvalidateRect(Hwnd(), &area, FALSE);
 }
 
 namespace {
@@ -248,19 +304,38 @@ void Blit(HDC dc, int x, int y, const Canvas& canvas, std::vector<uint32_t>& scr
 }
 }  // namespace
 
+// The plot and its scale are drawn off screen and shown at once, so the labels do not flicker at each tick.
 void HistoryWindow::PaintGraph(HDC dc) {
-    RECT g = GraphRect();
+    const RECT area = GraphArea(), g = GraphRect();
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    UniqueMemoryDc memory(CreateCompatibleDC(dc));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+    if (!memory || !bitmap)
+        return;
+    SelectGuard selectBitmap(memory.Get(), bitmap.Get());
+    SetViewportOrgEx(memory.Get(), -area.left, -area.top, nullptr);
+    FillColor(memory.Get(), area, colors_.Window);
+
     Canvas canvas(g.right - g.left, g.bottom - g.top);
     GraphLayout layout;
     layout.SpanMs = view_.SpanMs();
     layout.YellowPercent = settings_.YellowPercent;
     layout.RedPercent = settings_.RedPercent;
     layout.LineWidth = std::max(1, ScaleForDpi(1, dpi_));
-    layout.GridColumns = view_.Span() == HistorySpan::TenMinutes ? 10 : view_.Span() == HistorySpan::Hour ? 6 : 8;
+    layout.GridColumns = scale_.MarkColumns();
     layout.HoverX = hoverX_;
     layout.Band = view_.Span() == HistorySpan::Day;
     DrawHistoryGraph(canvas, view_.Points().data(), view_.Points().size(), layout, palette_);
-    Blit(dc, g.left, g.top, canvas, bits_);
+    Blit(memory.Get(), g.left, g.top, canvas, bits_);
+
+    SelectGuard selectFont(memory.Get(), font_.Get());
+    SetBkMode(memory.Get(), TRANSPARENT);
+    SetTextColor(memory.Get(), colors_.Text);
+    for (const ScaleLabel& label : scale_.Labels()) {
+        RECT r = RectOf(label.Box);
+        DrawTextW(memory.Get(), Widen(label.Text).c_str(), -1, &r, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
+    BitBlt(dc, area.left, area.top, width, height, memory.Get(), area.left, area.top, SRCCOPY);
 }
 
 void HistoryWindow::PaintLegend(HDC dc) {
@@ -447,6 +522,7 @@ LRESULT HistoryWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             rows_.fill(nullptr);
             hoverX_ = -1;
             tracking_ = false;
+            scale_ = GraphScale();
             std::vector<uint32_t>().swap(bits_);  // the closed window keeps no pixels for the rest of the run
             break;
         default:

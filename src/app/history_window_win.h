@@ -10,10 +10,11 @@
 #include "platform/window_win.h"
 #include "processes/history_view.h"
 #include "settings/settings.h"
+#include "tray/graph_scale.h"
 
-// The memory history: a small window by the notification area with the graph of the last 10 minutes, hour or day,
-// the figures under the mouse, the programs that grew most and a button that copies the span as CSV. It closes on
-// Esc and when another window is activated.
+// The memory history: a small window by the notification area with the graph of the last 10 minutes, hour or day
+// and its scale (percentages, clock times), the figures under the mouse, the programs that grew most and a button
+// that copies the span as CSV. It closes on Esc and when another window is activated.
 class HistoryWindow : public Window {
   public:
     HistoryWindow(const MemoryHistory& history, ProcessGrowth& growth, const Settings& settings);
@@ -42,7 +43,9 @@ class HistoryWindow : public Window {
     void ApplyLook();
     void ApplyDpi(UINT dpi, const RECT* suggested);
     void Layout();
-    RECT GraphRect() const;
+    RECT GraphArea() const;  // the plot with its scale
+    RECT GraphRect() const;  // the plot
+    void LayScale();
     void ChooseSpan(HistorySpan span);
     void Reload(HistorySpan span);
     void ShowHoverText();
@@ -59,7 +62,9 @@ class HistoryWindow : public Window {
     Look look_ = Look::Light;
     Colors colors_{};
     GraphPalette palette_;
-    int hoverX_ = -1;  // graph column under the mouse
+    GraphScale scale_;
+    uint32_t now_ = 0;  // the time of day of the last reload: the newest point's
+    int hoverX_ = -1;   // graph column under the mouse
     bool tracking_ = false;
 
     // Children, destroyed with the window.

@@ -96,6 +96,7 @@ constexpr TextEntry kTexts[] = {
     {TextId::HistoryCopy, {"复制", "&Copy"}},
     {TextId::HistoryHover, {"{1} · 已用 {2}% · 已提交 {3}%", "{1} · {2}% in use · {3}% committed"}},
     {TextId::HistoryGrowth, {"{2}内 +{1}", "+{1} in {2}"}},
+    {TextId::HistoryScalePercent, {"{1}%", "{1}%"}},
 
     {TextId::AboutVersion, {"Version {1}", "Version {1}"}},
     {TextId::AboutRightsReserved, {"保留所有权利", "Copyright © Brindell. All rights reserved."}},

@@ -78,6 +78,7 @@ enum class TextId {
     HistoryCopy,
     HistoryHover,
     HistoryGrowth,
+    HistoryScalePercent,
     // The About box and the update check
     AboutVersion,
     AboutRightsReserved,

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "memory/memory_sample.h"
-#include "platform/fixed_text.h"
 
 namespace {
 constexpr uint64_t kMinuteMs = 60000;
@@ -107,7 +106,7 @@ void HistoryView::LoadMinutes(uint32_t minutes) {
 }
 
 // The column's age falls between two points: the nearer one answers, unless a gap lies between them.
-std::string HistoryView::HoverText(int x, int width, uint32_t nowSecondsOfDay) const {
+std::string HistoryView::HoverText(int x, int width, uint32_t nowSecondsOfDay, const ClockFormat& clock) const {
     if (points_.empty() || width < 2 || x < 0 || x >= width)
         return {};
     const uint64_t age = static_cast<uint64_t>(width - 1 - x) * SpanMs() / static_cast<uint64_t>(width - 1);
@@ -131,13 +130,8 @@ std::string HistoryView::HoverText(int x, int width, uint32_t nowSecondsOfDay) c
 
     const uint32_t seconds =
         (nowSecondsOfDay + kDaySeconds - static_cast<uint32_t>(shown->AgeMs / 1000 % kDaySeconds)) % kDaySeconds;
-    char time[16];
-    FixedText t(time, sizeof time);
-    t.Decimal(seconds / 3600, 2).Add(":").Decimal(seconds / 60 % 60, 2);
-    if (span_ == HistorySpan::TenMinutes)
-        t.Add(":").Decimal(seconds % 60, 2);
     return FormatText(TextId::HistoryHover,
-                      {std::string_view(time, t.Length()), std::to_string(std::lround(shown->Load)),
+                      {clock(seconds, span_ == HistorySpan::TenMinutes), std::to_string(std::lround(shown->Load)),
                        std::to_string(std::lround(shown->Commit))});
 }
 

@@ -10,6 +10,7 @@
 #include "memory/memory_history.h"
 #include "platform/texts.h"
 #include "processes/process_growth.h"
+#include "tray/graph_scale.h"
 #include "tray/history_graph.h"
 
 enum class HistorySpan { TenMinutes, Hour, Day };
@@ -31,8 +32,9 @@ class HistoryView {
 
     const std::vector<GraphPoint>& Points() const { return points_; }
     // "12:34 · 72% in use · 48% committed" for column x of a graph width pixels wide, the time of day from
-    // nowSecondsOfDay (the local time of the newest point); empty where the column has no readings.
-    std::string HoverText(int x, int width, uint32_t nowSecondsOfDay) const;
+    // nowSecondsOfDay (the local time of the newest point) in the clock's format, with seconds for 10 minutes; empty
+    // where the column has no readings.
+    std::string HoverText(int x, int width, uint32_t nowSecondsOfDay, const ClockFormat& clock) const;
 
     size_t GrowerCount() const { return growerCount_; }
     // Its ExeName lasts until the next Load.

@@ -77,12 +77,10 @@ void DrawHistoryGraph(Canvas& canvas,
     canvas.Fill(0, 0, w, h, palette.Background);
     if (w == 0 || h == 0)
         return;
-    for (int percent = 25; percent < 100; percent += 25)
+    for (int percent = 0; percent <= 100; percent += 50)
         HorizontalLine(canvas, GraphRow(percent, h), 1, palette.Grid);
-    for (int i = 1; i < layout.GridColumns; ++i) {
-        int x = GraphColumn(layout.SpanMs * uint64_t(i) / uint64_t(layout.GridColumns), layout.SpanMs, w);
+    for (int x : layout.GridColumns)
         canvas.Fill(x, 0, x + 1, h, palette.Grid);
-    }
     ForEachJoinedPair(points, count, layout, w, [&](int x1, const GraphPoint& a, int x2, const GraphPoint& b) {
         ForEachColumn(x1, a.Load, x2, b.Load,
                       [&](int x, double load) { canvas.Fill(x, GraphRow(load, h), x + 1, h, palette.LoadArea); });

@@ -43,9 +43,9 @@ struct GraphLayout {
     uint64_t SpanMs = 0;  // the age of the left edge
     int YellowPercent = 0, RedPercent = 0;
     int LineWidth = 1;
-    int GridColumns = 4;  // vertical grid lines divide the span into so many parts
-    int HoverX = -1;      // the hover marker's column; none outside the canvas
-    bool Band = false;    // the load's range behind its line
+    std::vector<int> GridColumns;  // the vertical grid lines: the time marks' columns
+    int HoverX = -1;               // the hover marker's column; none outside the canvas
+    bool Band = false;             // the load's range behind its line
 };
 
 // The row of a percentage: 100 on the top row, 0 on the bottom one.

@@ -85,6 +85,20 @@ TEST(HistoryGraph, ThresholdsLandOnTheirRows) {
     }
 }
 
+// The faint grid: the rows of 0, 50 and 100 % (the scale's labels) and the columns of the time marks, nothing else.
+TEST(HistoryGraph, GridLinesLieOnTheScaleRowsAndTheMarksColumns) {
+    GraphLayout l = Layout();
+    l.YellowPercent = l.RedPercent = 75;  // row 2
+    l.GridColumns = {3, 9};
+    const Canvas c = Draw({}, l);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool grid = y == 0 || y == 4 || y == kHeight - 1 || x == 3 || x == 9;
+            const uint32_t expected = y == 2 ? Palette().Red : grid ? Palette().Grid : Palette().Background;
+            EXPECT_EQ(c.At(x, y), expected) << x << "," << y;
+        }
+}
+
 // A load climbing from 0 to 100 % over the span: its line's row falls (rises on screen) column by column, from
 // the bottom row to the top one, the area fills everything below it, and the line has no hole.
 TEST(HistoryGraph, ARisingSeriesRisesAndItsAreaFillsBelow) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "history_reading.h"
+#include "twelve_hour_clock.h"
 
 namespace {
 constexpr uint64_t kMiB = 1ull << 20;
@@ -38,7 +39,7 @@ struct Fixture {
 };
 
 // Two minutes of ticks, three minutes asleep, two more: one gap, the mouse over it reads nothing, and either side of
-// it reads its own figures at the clock time of its point.
+// it reads its own figures at the clock time of its point, with seconds, in the user's clock.
 TEST(HistoryView, TenMinutesShowTicksWithTheSleepAsAGap) {
     English english;
     Fixture f;
@@ -53,16 +54,20 @@ TEST(HistoryView, TenMinutesShowTicksWithTheSleepAsAGap) {
 
     const uint32_t now = 12 * 3600 + 34 * 60 + 56;  // 12:34:56
     const int width = 601;                          // a column a second
-    EXPECT_EQ(f.View.HoverText(width - 1, width, now), "12:34:56 · 60% in use · 30% committed");
-    EXPECT_EQ(f.View.HoverText(width - 1 - 60, width, now), "12:33:56 · 60% in use · 30% committed");
-    EXPECT_EQ(f.View.HoverText(width - 1 - 210, width, now), "");  // 3.5 minutes ago: asleep
-    EXPECT_EQ(f.View.HoverText(width - 1 - 300, width, now), "12:29:56 · 40% in use · 20% committed");
-    EXPECT_EQ(f.View.HoverText(0, width, now), "");  // before the first tick
-    EXPECT_EQ(f.View.HoverText(width, width, now), "");
+    EXPECT_EQ(f.View.HoverText(width - 1, width, now, TwentyFourHourClock), "12:34:56 · 60% in use · 30% committed");
+    EXPECT_EQ(f.View.HoverText(width - 1 - 60, width, now, TwentyFourHourClock),
+              "12:33:56 · 60% in use · 30% committed");
+    EXPECT_EQ(f.View.HoverText(width - 1 - 210, width, now, TwentyFourHourClock), "");  // 3.5 minutes ago: asleep
+    EXPECT_EQ(f.View.HoverText(width - 1 - 300, width, now, TwentyFourHourClock),
+              "12:29:56 · 40% in use · 20% committed");
+    EXPECT_EQ(f.View.HoverText(width - 1 - 300, width, now, TwelveHourClock),
+              "12:29:56 PM · 40% in use · 20% committed");
+    EXPECT_EQ(f.View.HoverText(0, width, now, TwentyFourHourClock), "");  // before the first tick
+    EXPECT_EQ(f.View.HoverText(width, width, now, TwentyFourHourClock), "");
 }
 
 // Minutes without readings leave a gap and no points; the day's points carry each minute's range; clock times wrap
-// at midnight and show no seconds.
+// at midnight and show no seconds, in the user's clock.
 TEST(HistoryView, MinutesLeaveOutMinutesWithoutReadings) {
     English english;
     Fixture f;
@@ -83,9 +88,11 @@ TEST(HistoryView, MinutesLeaveOutMinutesWithoutReadings) {
     EXPECT_LT(turn.Load, 70.0f);
 
     f.View.Load(HistorySpan::Hour);
-    const int width = 61;                                        // a column a minute
-    EXPECT_EQ(f.View.HoverText(width - 1 - 6, width, 120), "");  // 00:02 less 6 minutes: not running
-    EXPECT_EQ(f.View.HoverText(width - 1 - 11, width, 120), "23:51 · 30% in use · 15% committed");
+    const int width = 61;  // a column a minute
+    EXPECT_EQ(f.View.HoverText(width - 1 - 6, width, 120, TwentyFourHourClock),
+              "");  // 00:02 less 6 minutes: not running
+    EXPECT_EQ(f.View.HoverText(width - 1 - 11, width, 120, TwentyFourHourClock), "23:51 · 30% in use · 15% committed");
+    EXPECT_EQ(f.View.HoverText(width - 1 - 11, width, 120, TwelveHourClock), "11:51 PM · 30% in use · 15% committed");
 }
 
 // The growers of the span with their growth in words, names that outlast the growth's next minute, readings for the

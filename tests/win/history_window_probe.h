@@ -15,6 +15,8 @@ class HistoryWindowProbe {
     HWND Hover() const { return w_.hover_; }
     HWND Copy() const { return w_.copy_; }
     RECT Graph() const { return w_.GraphRect(); }
+    RECT GraphArea() const { return w_.GraphArea(); }
+    const GraphScale& Scale() const { return w_.scale_; }
     UINT Dpi() const { return w_.dpi_; }
 
   private:

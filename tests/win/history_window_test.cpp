@@ -1,13 +1,16 @@
 // The memory history window on a history and a growth filled with made-up readings: where it opens, its spans by
-// click and by keyboard, the text under the mouse, Copy, a grower's row, the ways it closes, what 100 openings leave
-// behind, and the language of every text it shows.
+// click and by keyboard, the text under the mouse, the graph's scale in the user's clock and at 100, 150 and 200 %,
+// Copy, a grower's row, the ways it closes, what 100 openings leave behind, and the language of every text it shows.
 #include "app/history_window_win.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,25 @@ struct EnglishScope {
     EnglishScope() { SetLanguage(Language::English); }
     ~EnglishScope() { SetLanguage(Language::Chinese); }
 };
+
+// The user's time format ("HH:mm:ss", "h:mm:ss tt") set as the regional settings set it, put back after.
+class UserTimeFormat {
+  public:
+    explicit UserTimeFormat(const wchar_t* format) {
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, old_, static_cast<int>(std::size(old_)));
+        SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, format);
+    }
+    ~UserTimeFormat() { SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, old_); }
+    UserTimeFormat(const UserTimeFormat&) = delete;
+    UserTimeFormat& operator=(const UserTimeFormat&) = delete;
+
+  private:
+    wchar_t old_[80] = {};
+};
+
+bool IsPercentLabel(const ScaleLabel& label) {
+    return !label.Text.empty() && label.Text.back() == '%';
+}
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
     ++*reinterpret_cast<int*>(count);
@@ -151,6 +173,7 @@ TEST(HistoryWindow, OpensInsideTheWorkAreaAndSwitchesSpansByClickAndKeyboard) {
 // Without the mouse the line reads the newest figures; over the graph, the figures of the time under it.
 TEST(HistoryWindow, HoverShowsTheFiguresUnderTheMouse) {
     EnglishScope english;
+    UserTimeFormat clock(L"HH:mm:ss");
     Rig rig;
     rig.Window.Show();
     HistoryWindowProbe probe = rig.Probe();
@@ -166,6 +189,51 @@ TEST(HistoryWindow, HoverShowsTheFiguresUnderTheMouse) {
     SendMessageW(rig.Window.Hwnd(), WM_MOUSELEAVE, 0, 0);
     EXPECT_NE(hoverText().find(L"60% in use"), std::wstring::npos) << hoverText();
     rig.Window.Close();
+}
+
+// The scale's times and the time under the mouse in the user's clock, 24 or 12 hours; the times are whole clock times
+// of each span's step (2 minutes, 10 minutes, 4 hours), left to right.
+TEST(HistoryWindow, ScaleAndHoverTellTimeInTheUsersClock) {
+    EnglishScope english;
+    struct Case {
+        const wchar_t* Format;
+        const char* Label;     // hour and minute
+        const wchar_t* Hover;  // 10 minutes: with seconds
+        const wchar_t* HourHover;
+    };
+    const Case cases[] = {
+        {L"HH:mm:ss", R"(^(\d\d):(\d\d)$)", LR"(^\d\d:\d\d:\d\d \u00B7 )", LR"(^\d\d:\d\d \u00B7 )"},
+        {L"h:mm:ss tt", R"(^(\d\d?):(\d\d) [AP]M$)", LR"(^\d\d?:\d\d:\d\d [AP]M \u00B7 )",
+         LR"(^\d\d?:\d\d [AP]M \u00B7 )"},
+    };
+    const std::pair<HistorySpan, int> steps[] = {
+        {HistorySpan::TenMinutes, 2}, {HistorySpan::Hour, 10}, {HistorySpan::Day, 240}};
+    for (const Case& c : cases) {
+        UserTimeFormat clock(c.Format);
+        Rig rig;
+        rig.Window.Show();
+        HistoryWindowProbe probe = rig.Probe();
+        for (const auto& [span, minutes] : steps) {
+            SendMessageW(probe.Span(span), BM_CLICK, 0, 0);
+            const std::wstring hover = WindowText(probe.Hover());
+            EXPECT_TRUE(std::regex_search(hover, std::wregex(span == HistorySpan::TenMinutes ? c.Hover : c.HourHover)))
+                << Narrow(hover);
+            int times = 0, right = INT_MAX;
+            for (const ScaleLabel& label : probe.Scale().Labels()) {
+                if (IsPercentLabel(label))
+                    continue;
+                std::smatch m;
+                ASSERT_TRUE(std::regex_match(label.Text, m, std::regex(c.Label))) << label.Text;
+                // Every step divides 12 hours, so 12 AM and 12 PM need not be told apart here.
+                EXPECT_EQ((std::stoi(m[1]) % 12 * 60 + std::stoi(m[2])) % minutes, 0) << label.Text;
+                EXPECT_LT(label.Box.Right, right) << label.Text;
+                right = label.Box.Left;
+                ++times;
+            }
+            EXPECT_GE(times, 2) << minutes;
+        }
+        rig.Window.Close();
+    }
 }
 
 TEST(HistoryWindow, CopyPutsTheShownSpanOnTheClipboard) {
@@ -290,7 +358,7 @@ TEST(HistoryWindow, TakesTheAppsLightOrDarkLookAndHighContrastWhileOpen) {
     const RECT g = rig.Probe().Graph();
     // The middle of the load's swatch in the legend, at its left below the graph.
     const int dpi = static_cast<int>(rig.Probe().Dpi());
-    const int swatchX = g.left + MulDiv(5, dpi, 96), swatchY = MulDiv(236, dpi, 96);
+    const int swatchX = MulDiv(12 + 5, dpi, 96), swatchY = MulDiv(246, dpi, 96);
     auto graphPixels = [&](const Drawn& d) {
         std::vector<COLORREF> pixels;
         for (int y = g.top; y < g.bottom; ++y)
@@ -389,4 +457,71 @@ TEST(HistoryWindow, ShownTextsFollowTheLanguage) {
         rig.Window.Close();
     }
     SetLanguage(Language::Chinese);
+}
+
+namespace {
+constexpr char kScaleDpiVariable[] = "LUMIVEX_HISTORY_SCALE_DPI";
+}  // namespace
+
+// Runs in the test program started again by HistoryWindowScale at a dpi; skipped when the test program runs as usual.
+// For every span: three percentages and at least two times, each label's rectangle inside the graph's area, as large
+// as its text in the window's font at this dpi, clear of the plot and of every other label; and nothing is drawn in
+// the area outside the plot and the labels' rectangles.
+TEST(HistoryWindowScaleAtDpi, LabelsKeepClearOfThePlotAndEachOther) {
+    const char* wanted = std::getenv(kScaleDpiVariable);
+    if (!wanted)
+        GTEST_SKIP() << "run by HistoryWindowScale at a chosen dpi";
+    EnglishScope english;
+    UserTimeFormat clock(L"h:mm:ss tt");  // the wider times
+    Rig rig;
+    rig.Window.Show();
+    PumpFor(50);
+    HistoryWindowProbe probe = rig.Probe();
+    ASSERT_EQ(probe.Dpi(), static_cast<UINT>(std::atoi(wanted)));
+    HWND h = rig.Window.Hwnd();
+    WindowDc dc(h);
+    SelectGuard font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(probe.Hover(), WM_GETFONT, 0, 0)));
+    for (HistorySpan span : {HistorySpan::TenMinutes, HistorySpan::Hour, HistorySpan::Day}) {
+        SendMessageW(probe.Span(span), BM_CLICK, 0, 0);
+        const std::string where = std::string(wanted) + " dpi, span " + std::to_string(static_cast<int>(span));
+        const RECT plot = probe.Graph(), area = probe.GraphArea();
+        const std::vector<ScaleLabel>& labels = probe.Scale().Labels();
+        const auto percents = std::count_if(labels.begin(), labels.end(), IsPercentLabel);
+        EXPECT_EQ(percents, 3) << where;
+        EXPECT_GE(labels.size() - static_cast<size_t>(percents), 2u) << where;
+        std::vector<RECT> boxes;
+        for (const ScaleLabel& label : labels) {
+            const RECT r{label.Box.Left, label.Box.Top, label.Box.Right, label.Box.Bottom};
+            RECT text{0, 0, 0, 0}, common{};
+            DrawTextW(dc.Get(), Widen(label.Text).c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            EXPECT_GE(r.right - r.left, text.right) << where << " " << label.Text;
+            EXPECT_GE(r.bottom - r.top, text.bottom) << where << " " << label.Text;
+            EXPECT_TRUE(r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom)
+                << where << " " << label.Text;
+            EXPECT_FALSE(IntersectRect(&common, &r, &plot)) << where << " " << label.Text;
+            for (const RECT& other : boxes)
+                EXPECT_FALSE(IntersectRect(&common, &r, &other)) << where << " " << label.Text;
+            boxes.push_back(r);
+        }
+        const Drawn d = DrawnWindow(h);
+        int stray = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const POINT p{x, y};
+                const bool inLabel =
+                    std::any_of(boxes.begin(), boxes.end(), [&](const RECT& b) { return PtInRect(&b, p); });
+                stray += !PtInRect(&plot, p) && !inLabel && d.At(x, y) != d.At(2, 2);
+            }
+        EXPECT_EQ(stray, 0) << where;
+    }
+    rig.Window.Close();
+}
+
+// The history window opened at 100, 150 and 200 %: this program started again at each.
+TEST(HistoryWindowScale, LabelsKeepClearAt96144And192Dpi) {
+    if (std::getenv(kScaleDpiVariable))
+        GTEST_SKIP() << "this run is the one started for a dpi";
+    for (DWORD dpi : {96u, 144u, 192u})
+        EXPECT_EQ(RunAtDpi(dpi, kScaleDpiVariable, L"HistoryWindowScaleAtDpi.*"), 0u)
+            << dpi << " dpi (the child's output above tells where)";
 }

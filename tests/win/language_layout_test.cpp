@@ -211,29 +211,7 @@ TEST(LanguageLayoutAtDpi, EveryDialogShowsItsWholeTexts) {
 TEST(LanguageLayout, EveryDialogShowsItsWholeTextsAt96And144Dpi) {
     if (std::getenv(kChildDpiVariable))
         GTEST_SKIP() << "this run is the one started for a dpi";
-    UniqueRegistryKey desktop;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                              nullptr, desktop.Put(), nullptr),
-              ERROR_SUCCESS);
-    DWORD saved = 0, size = sizeof saved;
-    const bool hadValue = RegQueryValueExW(desktop.Get(), L"LogPixels", nullptr, nullptr,
-                                           reinterpret_cast<BYTE*>(&saved), &size) == ERROR_SUCCESS;
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    for (DWORD dpi : {96u, 144u}) {
-        RegSetValueExW(desktop.Get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-        SetEnvironmentVariableW(Widen(kChildDpiVariable).c_str(), std::to_wstring(dpi).c_str());
-        HANDLE child = Launch(exe, L"--gtest_filter=LanguageLayoutAtDpi.*");
-        SetEnvironmentVariableW(Widen(kChildDpiVariable).c_str(), nullptr);
-        ASSERT_TRUE(child);
-        EXPECT_TRUE(WaitProcess(child, 240000)) << dpi;
-        DWORD code = 1;
-        GetExitCodeProcess(child, &code);
-        CloseHandle(child);
-        EXPECT_EQ(code, 0u) << "texts cut at " << dpi << " dpi (the child's output above tells which)";
-    }
-    if (hadValue)
-        RegSetValueExW(desktop.Get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved), sizeof saved);
-    else
-        RegDeleteValueW(desktop.Get(), L"LogPixels");
+    for (DWORD dpi : {96u, 144u})
+        EXPECT_EQ(RunAtDpi(dpi, kChildDpiVariable, L"LanguageLayoutAtDpi.*"), 0u)
+            << "texts cut at " << dpi << " dpi (the child's output above tells which)";
 }

@@ -183,6 +183,37 @@ inline bool WaitProcess(HANDLE process, int timeoutMs) {
     return PumpUntil([&] { return WaitForSingleObject(process, 0) == WAIT_OBJECT_0; }, timeoutMs);
 }
 
+// This test program started again for the tests of filter, at a dpi: the current user's "LogPixels" (which Wine takes
+// as the screen's DPI of every program started after it) set to dpi, and the environment variable `variable` to it,
+// so the tests run only there; LogPixels is put back after. The child's exit code: 0 when its tests passed,
+// STILL_ACTIVE when it did not end within four minutes.
+inline DWORD RunAtDpi(DWORD dpi, const char* variable, const std::wstring& filter) {
+    UniqueRegistryKey desktop;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        desktop.Put(), nullptr) != ERROR_SUCCESS)
+        return ~DWORD{0};
+    DWORD saved = 0, size = sizeof saved;
+    const bool hadValue = RegQueryValueExW(desktop.Get(), L"LogPixels", nullptr, nullptr,
+                                           reinterpret_cast<BYTE*>(&saved), &size) == ERROR_SUCCESS;
+    RegSetValueExW(desktop.Get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    wchar_t exe[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    SetEnvironmentVariableW(Widen(variable).c_str(), std::to_wstring(dpi).c_str());
+    HANDLE child = Launch(exe, L"--gtest_filter=" + filter);
+    SetEnvironmentVariableW(Widen(variable).c_str(), nullptr);
+    DWORD code = ~DWORD{0};
+    if (child) {
+        if (!WaitProcess(child, 240000) || !GetExitCodeProcess(child, &code))
+            code = STILL_ACTIVE;
+        CloseHandle(child);
+    }
+    if (hadValue)
+        RegSetValueExW(desktop.Get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&saved), sizeof saved);
+    else
+        RegDeleteValueW(desktop.Get(), L"LogPixels");
+    return code;
+}
+
 // The text of a window, its class name, and what a SysLink shows: its mark-up without the tags.
 inline std::wstring WindowText(HWND h) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
