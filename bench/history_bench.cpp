@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "memory/memory_history.h"
-#include "processes/process_growth.h"
+#include "history/memory_history.h"
+#include "history/process_growth.h"
 #include "typical_sample.h"
 
 namespace {

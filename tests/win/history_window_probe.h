@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/history_window_win.h"
+#include "history/history_window_win.h"
 
 // The tests' way into the history window.
 class HistoryWindowProbe {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "history/history_view.h"
 #include "platform/unique_handle_win.h"
 #include "platform/window_win.h"
-#include "processes/history_view.h"
 #include "settings/settings.h"
 
 // The memory history: a small window by the notification area with the graph of the last 10 minutes, hour or day,
