@@ -15,9 +15,8 @@ void MainForm::InitTick() {
 void MainForm::RefreshTick() {
     const MemorySample sample = hooks_.Sample();
     const uint32_t now = hooks_.TickCount();
-    lastSample_ = sample;
     view_.Show(*tray_, sample, settings_);
-    RecordHistory(sample, now);
+    history_.Tick(sample, now);
     alert_.Check(static_cast<int>(sample.MemoryLoad), now, settings_, *this, static_cast<int>(sample.CommitPercent()));
 }
 
@@ -40,6 +39,11 @@ int MainForm::ShowWarningDialog(const std::string& title,
     dontShowAgain = dialog.VerifyChecked;
     // A session that ended while the dialog was open leaves nothing to trim or launch.
     return closed_ ? IDCANCEL : result;
+}
+
+// "End it" goes through the same checks as the process dialog: an id that now names another process ends nothing.
+void MainForm::EndProcess(const GrowingProcess& process) {
+    menu_.ActOnProcess(ChoiceEndProcess, ProcessIdentity{process.ProcessId, process.CreationTime, ""}, process.ExeName);
 }
 
 void MainForm::PeriodicFreeTick() {
