@@ -24,6 +24,7 @@ MemoryHistoryFeature::MemoryHistoryFeature(const Settings& settings, Sources sou
 MemoryHistoryFeature::~MemoryHistoryFeature() = default;
 
 void MemoryHistoryFeature::Tick(const MemorySample& sample, uint32_t now) {
+    lastTick_ = now;
     totalPhys_ = sample.TotalPhys;
     history_.Add(now, sample);
     if (!growthRead_ || now - lastGrowthTick_ >= kGrowthPeriodMs)
@@ -64,24 +65,22 @@ void MemoryHistoryFeature::ChooseProcess(const ProcessGrowthEntry& entry) {
 }
 
 // One system-wide list of the processes, the same call the menu's rows come from, without opening any process;
-// the buffer, the names and the readings keep their storage from one minute to the next.
-void MemoryHistoryFeature::ReadGrowth(uint32_t now) {
+// the lists keep their storage from one reading to the next.
+bool MemoryHistoryFeature::ReadFresh(uint32_t now) {
     growthRead_ = true;
     lastGrowthTick_ = now;
-    growthReadings_.clear();
-    size_t count = 0;
-    const bool read = sources_.ReadProcesses && sources_.ReadProcesses([&](const SystemProcessEntryView& e) {
-        if (count == growthNames_.size())
-            growthNames_.emplace_back();
-        growthNames_[count++] = Narrow(e.Name);
-        growthReadings_.push_back({e.ProcessId, e.CreationFileTime, e.PrivateBytes, {}});
+    lists_.Begin();
+    const bool read = sources_.ReadProcesses && sources_.ReadProcesses([this](const SystemProcessEntryView& e) {
+        lists_.Add(e.ProcessId, e.CreationFileTime, e.PrivateBytes, Narrow(e.Name));
     });
-    if (!read)
-        return;
-    // The names are in place now that the list no longer grows.
-    for (size_t i = 0; i < count; ++i)
-        growthReadings_[i].ExeName = growthNames_[i];
-    growth_.Update(now, growthReadings_);
+    if (read)
+        growth_.Update(now, lists_.Fresh());
+    return read;
+}
+
+void MemoryHistoryFeature::ReadGrowth(uint32_t now) {
+    if (ReadFresh(now))
+        lists_.Keep(now);
 }
 
 void MemoryHistoryFeature::PrepareMenuGrowth(uint32_t now) {
@@ -104,15 +103,33 @@ std::string MemoryHistoryFeature::MenuGrowthMark(uint32_t processId, uint64_t cr
     return {};
 }
 
+// The growth is read once a minute, so a program that leaks gigabytes within the last minute would not show in its
+// robust 30-minute growth yet: at the crossing the processes are read afresh and their growth since a reading a
+// minute or so ago (at least 30 s) stands beside it. Every candidate of both kinds is gathered first, then ranked,
+// and one choice is made among them.
 bool MemoryHistoryFeature::FindGrower(GrowingProcess& grower) {
-    const uint64_t total = totalPhys_;
-    const auto share = static_cast<uint64_t>(std::clamp(settings_.HistoryGrowthShare, 1, 100));
-    ProcessGrowthEntry entry;
-    if (total == 0 || !growth_.GrewMoreThan(total / 100 * share, kWarningGrowthMinutes, entry))
+    if (totalPhys_ == 0)
         return false;
-    grower.ProcessId = entry.ProcessId;
-    grower.CreationTime = entry.CreationTime;
-    grower.ExeName = std::string(entry.ExeName);
-    grower.GrowthText = FormatByteSize(static_cast<uint64_t>(entry.GrowthBytes), UserNumberSeparators());
+    const auto share = static_cast<uint64_t>(std::clamp(settings_.HistoryGrowthShare, 1, 100));
+    const auto least = static_cast<int64_t>(totalPhys_ / 100 * share);
+    candidates_.clear();
+    if (ReadFresh(lastTick_)) {
+        lists_.AddFreshGrowth(lastTick_, candidates_);
+        lists_.Keep(lastTick_);
+    }
+    ProcessGrowthEntry slow[ProcessGrowth::kTracked];
+    candidates_.insert(candidates_.end(), slow,
+                       slow + growth_.RankGrowth(kWarningGrowthMinutes, slow, ProcessGrowth::kTracked));
+
+    // The one choice among them, ranked most first: the first that grew by more than the share.
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [](const auto& a, const auto& b) { return a.GrowthBytes > b.GrowthBytes; });
+    if (candidates_.empty() || candidates_.front().GrowthBytes <= least)
+        return false;
+    const ProcessGrowthEntry& chosen = candidates_.front();
+    grower.ProcessId = chosen.ProcessId;
+    grower.CreationTime = chosen.CreationTime;
+    grower.ExeName = std::string(chosen.ExeName);
+    grower.GrowthText = FormatByteSize(static_cast<uint64_t>(chosen.GrowthBytes), UserNumberSeparators());
     return true;
 }

@@ -12,6 +12,7 @@
 #include "history/history_window_win.h"
 #include "history/memory_history.h"
 #include "history/process_growth.h"
+#include "history/recent_process_lists.h"
 #include "memory/memory_sample.h"
 #include "processes/process_actions_win.h"
 #include "processes/process_snapshot_win.h"
@@ -39,7 +40,8 @@ class MemoryHistoryFeature {
     // A refresh tick's reading, taken at tick count `now`: recorded, the processes read when a minute has passed
     // since their last reading, the open window redrawn.
     void Tick(const MemorySample& sample, uint32_t now);
-    // The minute's reading of every process's private bytes for the growth ranking, at tick count `now`.
+    // The minute's reading of every process's private bytes, at tick count `now`: into the growth ranking, and kept
+    // as the newest of the two lists the warning measures the last minute's growth against.
     void ReadGrowth(uint32_t now);
 
     // The tray menu is about to open at `now`: with ShowGrowthInMenu the processes are read afresh and ranked once
@@ -47,8 +49,9 @@ class MemoryHistoryFeature {
     void PrepareMenuGrowth(uint32_t now);
     std::string MenuGrowthMark(uint32_t processId, uint64_t creationFileTime) const;
 
-    // The process to name in the high-memory warning at the last tick, if one grew by more than HistoryGrowthShare
-    // percent of physical memory in the last 30 minutes.
+    // The process to name in the high-memory warning at the last tick: of those that grew by more than
+    // HistoryGrowthShare percent of physical memory, in the last 30 minutes or since a reading a minute or so ago
+    // (the processes are read afresh for it), the one that grew most.
     bool FindGrower(GrowingProcess& grower);
 
     // "内存历史…": opens the window near the notification area, or brings it to the front; closes it.
@@ -58,16 +61,19 @@ class MemoryHistoryFeature {
   private:
     friend class MemoryHistoryFeatureProbe;  // the tests' way in
     void ChooseProcess(const ProcessGrowthEntry& entry);
+    // Reads every process into the fresh list and the growth; false when the list could not be read.
+    bool ReadFresh(uint32_t now);
 
     const Settings& settings_;
     Sources sources_;
     MemoryHistory history_;
     ProcessGrowth growth_;
+    uint32_t lastTick_ = 0;
     uint64_t totalPhys_ = 0;  // of the last tick
     bool growthRead_ = false;
     uint32_t lastGrowthTick_ = 0;
-    std::vector<std::string> growthNames_;
-    std::vector<ProcessMemoryReading> growthReadings_;
+    RecentProcessLists lists_;
+    std::vector<ProcessGrowthEntry> candidates_;  // the warning's, its names valid until the next reading
     struct MenuGrowth {
         uint32_t ProcessId;
         uint64_t CreationTime;

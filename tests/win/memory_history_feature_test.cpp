@@ -126,3 +126,42 @@ TEST(MemoryHistoryFeature, ASlowLeakIsMarkedInTheMenuNamedInTheWarningAndChosenI
     rig.Options.HistoryGrowthShare = 10;
     EXPECT_EQ(rig.Grower(), "");
 }
+
+// The growth is read once a minute; at the crossing the processes are read afresh, so a program that took more than
+// the share since a reading a minute or so ago (30 s or more before, else the one before it) is named, one started
+// since counts whole, and of a fast and a slow grower the one that grew more is named.
+TEST(MemoryHistoryFeature, TheWarningNamesAProgramThatGrewWithinTheLastMinute) {
+    struct Case {
+        const char* Name;
+        uint32_t SlowMiB;       // process100.exe's growth each minute of the ten before
+        uint32_t FastMiB;       // process200.exe's growth since the last minute's reading, 40 s before the crossing
+        uint32_t NewcomerMiB;   // process300.exe, started since that reading
+        uint32_t MenuBeforeMs;  // the menu opened (a reading) so long before the crossing, after the fast growth
+        const char* Named;
+    };
+    const Case cases[] = {
+        {"a fast grower", 0, 600, 0, 0, "process200.exe"},
+        {"a fast grower below the share", 0, 300, 0, 0, ""},
+        {"a program started since", 0, 0, 600, 0, "process300.exe"},
+        {"the menu's reading 10 s before: the minute's", 0, 600, 0, 10000, "process200.exe"},
+        {"the slow grower grew more", 64, 450, 0, 0, "process100.exe"},
+        {"the fast grower grew more", 64, 800, 0, 0, "process200.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FeatureRig rig;
+        rig.Process(200).PrivateBytes = 900 * kMiB;
+        rig.Process(400).PrivateBytes = 2000 * kMiB;
+        for (uint32_t minute = 0; minute <= 10; ++minute) {
+            rig.Process(100).PrivateBytes = (100 + c.SlowMiB * minute) * kMiB;
+            rig.TickAfter(kMinuteMs);
+        }
+        rig.Process(200).PrivateBytes += c.FastMiB * kMiB;
+        if (c.NewcomerMiB)
+            rig.Process(300).PrivateBytes = c.NewcomerMiB * kMiB;
+        if (c.MenuBeforeMs)
+            rig.Feature.PrepareMenuGrowth(rig.Now + 40000 - c.MenuBeforeMs);
+        rig.TickAfter(40000);
+        EXPECT_EQ(rig.Grower(), c.Named);
+    }
+}
