@@ -1,5 +1,6 @@
 // The cost of recording the memory history: one refresh tick into MemoryHistory and one minute's process list of
-// 200 processes into ProcessGrowth, each beside a floor that only copies what it is given.
+// 200 processes into ProcessGrowth, each beside a floor that only copies what it is given; and the warning's growth
+// since the last minute.
 //
 //   lumivex_bench_history                Google Benchmark figures (ns per tick, per minute)
 
@@ -10,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "memory/memory_history.h"
-#include "processes/process_growth.h"
+#include "history/memory_history.h"
+#include "history/process_growth.h"
+#include "history/recent_process_lists.h"
 #include "typical_sample.h"
 
 namespace {
@@ -111,6 +113,34 @@ void ProcessGrowthRanking(benchmark::State& state) {
         benchmark::DoNotOptimize(growth->RankGrowth(span, ranked.data(), ranked.size()));
 }
 BENCHMARK(ProcessGrowthRanking)->Arg(10)->Arg(60)->Arg(1440);
+// The warning's growth since the last minute: a fresh list of 200 processes against the kept one, in the same order
+// (as the system mostly lists them) or the reverse (every process looked for through the whole list).
+void FreshGrowthAtTheWarning(benchmark::State& state) {
+    ProcessList list;
+    RecentProcessLists lists;
+    auto read = [&](bool reversed) {
+        lists.Begin();
+        for (size_t i = 0; i < list.Readings.size(); ++i) {
+            const ProcessMemoryReading& p = list.Readings[reversed ? list.Readings.size() - 1 - i : i];
+            lists.Add(p.ProcessId, p.CreationTime, p.PrivateBytes, p.ExeName);
+        }
+        lists.Fresh();
+    };
+    read(false);
+    lists.Keep(0);
+    list.Next();
+    const bool reversed = state.range(0) != 0;
+    state.SetLabel(reversed ? "reversed" : "same order");
+    read(reversed);
+    std::vector<ProcessGrowthEntry> grown;
+    grown.reserve(kProcesses);
+    for (auto _ : state) {
+        grown.clear();
+        lists.AddFreshGrowth(kMinuteMs, grown);
+        benchmark::DoNotOptimize(grown.data());
+    }
+}
+BENCHMARK(FreshGrowthAtTheWarning)->Arg(0)->Arg(1);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -137,7 +137,7 @@ int wmain(int argc, wchar_t** argv) {
     auto rowsWithDescriptions = [&] { form.Menu().BuildProcessRows(); };
 
     uint32_t minute = GetTickCount();
-    auto growthQuery = [&] { form.ReadGrowth(minute += 60000); };
+    auto growthQuery = [&] { form.History().ReadGrowth(minute += 60000); };
     SystemProcessReader bareReader;
     auto rawQuery = [&] { bareReader.Read([](const SystemProcessEntryView&) {}); };
 

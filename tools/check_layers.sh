@@ -10,6 +10,7 @@ layers=(
     widgets
     tray
     processes
+    history
     system
     update
     options

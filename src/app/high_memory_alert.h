@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "history/growing_process.h"
 #include "settings/settings.h"
 
 // The warning dialog's button list and the result of each button; -1 for a button it does not have.
@@ -13,14 +14,6 @@ struct WarningButtons {
     int EndProcess = -1;
 };
 WarningButtons WarningButtonsFor(bool trimmed, bool namedGrower);
-
-// A process that grew by more than the settings' share of physical memory in the last 30 minutes.
-struct GrowingProcess {
-    uint32_t ProcessId = 0;
-    uint64_t CreationTime = 0;
-    std::string ExeName;
-    std::string GrowthText;  // the growth as a readable size: "1.8 GB"
-};
 
 // What the high-memory warning does in the world; the main form does it with the tray, the dialogs and trimming.
 class IHighMemoryActions {

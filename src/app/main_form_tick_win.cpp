@@ -3,6 +3,7 @@
 
 #include "app/foreground_win.h"
 #include "memory/working_set_win.h"
+#include "processes/process_rec.h"
 #include "resource.h"
 #include "system/task_dialog_win.h"
 
@@ -15,9 +16,8 @@ void MainForm::InitTick() {
 void MainForm::RefreshTick() {
     const MemorySample sample = hooks_.Sample();
     const uint32_t now = hooks_.TickCount();
-    lastSample_ = sample;
     view_.Show(*tray_, sample, settings_);
-    RecordHistory(sample, now);
+    history_.Tick(sample, now);
     alert_.Check(static_cast<int>(sample.MemoryLoad), now, settings_, *this, static_cast<int>(sample.CommitPercent()));
 }
 
@@ -40,6 +40,17 @@ int MainForm::ShowWarningDialog(const std::string& title,
     dontShowAgain = dialog.VerifyChecked;
     // A session that ended while the dialog was open leaves nothing to trim or launch.
     return closed_ ? IDCANCEL : result;
+}
+
+// "End it" walks the road of the menu's process dialog: a system process gets that dialog, with its warning, and
+// ends only from there; any other is ended at once. Either way an id that now names another process ends nothing,
+// and what could not be done is told by the notification area.
+void MainForm::EndProcess(const GrowingProcess& process) {
+    if (IsSystemProcess(process.ExeName)) {
+        history_.ShowProcessDialog(process.ProcessId, process.CreationTime, process.ExeName);
+        return;
+    }
+    menu_.ActOnProcess(ChoiceEndProcess, ProcessIdentity{process.ProcessId, process.CreationTime, ""}, process.ExeName);
 }
 
 void MainForm::PeriodicFreeTick() {

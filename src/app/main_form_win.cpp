@@ -65,9 +65,10 @@ MainForm::MainForm(SystemHooks hooks)
     if (!h.HighContrast)
         h.HighContrast = HighContrastOn;
     if (!h.ReadProcesses)
-        h.ReadProcesses = [this](const std::function<void(const SystemProcessEntryView&)>& visit) {
-            return processReader_.Read(visit);
-        };
+        h.ReadProcesses =
+            [reader = SystemProcessReader()](const std::function<void(const SystemProcessEntryView&)>& visit) mutable {
+                return reader.Read(visit);
+            };
     if (!h.ProcessChoice) {
         h.ProcessChoice = [](const ProcessDialogTexts& t) {
             return TaskChoice(t.Instruction, t.Content, t.Buttons, TaskIcon::Information, nullptr,
@@ -186,8 +187,10 @@ void MainForm::FormCreate() {
         menu_.TrayMouseDown(sender, button);
     };
     tray_->OnContextMenu = [this](TrayIcon& sender, int x, int y) { menu_.PopUp(sender, POINT{x, y}); };
-    menu_.OnOpening = [this] { PrepareMenuGrowth(); };
-    menu_.GrowthMark = [this](uint32_t processId, uint64_t created) { return MenuGrowthMark(processId, created); };
+    menu_.OnOpening = [this] { history_.PrepareMenuGrowth(hooks_.TickCount()); };
+    menu_.GrowthMark = [this](uint32_t processId, uint64_t created) {
+        return history_.MenuGrowthMark(processId, created);
+    };
     StartupStep("tray menu");
     InitTick();
     view_.RefreshLook();
@@ -204,6 +207,22 @@ void MainForm::FormCreate() {
     StartupStep("menu icons");
     RefreshTick();  // the icon shows the memory state before the message loop starts
     StartupStep("first tick");
+}
+
+// Through the hooks as they are at each call: a test changes them after the form was made.
+MemoryHistoryFeature::Sources MainForm::HistorySources() {
+    MemoryHistoryFeature::Sources s;
+    s.ReadProcesses = [this](const std::function<void(const SystemProcessEntryView&)>& visit) {
+        return hooks_.ReadProcesses(visit);
+    };
+    s.HighContrast = [this] { return hooks_.HighContrast(); };
+    s.ProcessChosen = [this](ProcessIdentity identity, const std::string& exeName) {
+        menu_.ShowProcessDialog(std::move(identity), exeName);
+    };
+    s.SameUserProcess = [this](uint32_t processId, uint64_t creationFileTime) {
+        return hooks_.SameUserProcess && hooks_.SameUserProcess(processId, creationFileTime);
+    };
+    return s;
 }
 
 void MainForm::StartupStep(const char* step) const {
@@ -319,8 +338,7 @@ bool MainForm::FormCloseQuery() {
 }
 
 void MainForm::FormClose() {
-    if (historyWindow_)
-        historyWindow_->Close();
+    history_.CloseWindow();
     view_.ReleaseDisplayFont();
     menu_.Close();
     if (sessionRegistered_)
@@ -399,7 +417,8 @@ void MainForm::OnCommand(UINT id) {
             FreeMemory();
             break;
         case IDM_MEMORY_HISTORY:
-            ShowHistory();
+            if (!closed_)
+                history_.ShowWindow();
             break;
         default:
             break;

@@ -10,17 +10,15 @@
 
 #include "app/about_controller_win.h"
 #include "app/high_memory_alert.h"
-#include "app/history_window_win.h"
 #include "app/system_hooks_win.h"
 #include "app/tray_icon_view_win.h"
 #include "app/tray_menu_win.h"
-#include "memory/memory_history.h"
+#include "history/memory_history_feature_win.h"
 #include "memory/ram_optimization_win.h"
 #include "options/options_dialog_win.h"
 #include "platform/simple_timer_win.h"
 #include "platform/unique_handle_win.h"
 #include "platform/window_win.h"
-#include "processes/process_growth.h"
 #include "processes/process_snapshot_win.h"
 #include "settings/settings.h"
 #include "system/hot_key_manager_win.h"
@@ -50,8 +48,7 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
     TrayMenu& Menu() { return menu_; }
     SimpleTimer& RefreshTimer() { return refreshTimer_; }
     MemoryFreer& Freer() { return memoryFreer_; }
-    // The minute's read of every process's private bytes for the growth ranking, at tick count `now`.
-    void ReadGrowth(uint32_t now);
+    MemoryHistoryFeature& History() { return history_; }
 
   protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -96,16 +93,11 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
                           const std::string& buttons,
                           bool& dontShowAgain) override;
     void LaunchTaskManager() override { OpenTaskManager(); }
-    bool FindGrower(GrowingProcess& grower) override;
+    bool FindGrower(GrowingProcess& grower) override { return history_.FindGrower(grower); }
     void EndProcess(const GrowingProcess& process) override;
 
-    // The memory history and the processes that grow (main_form_history_win.cpp).
-    void RecordHistory(const MemorySample& sample, uint32_t now);
-    void PrepareMenuGrowth();
-    std::string MenuGrowthMark(uint32_t processId, uint64_t creationFileTime) const;
-    // "内存历史…": opens the history window, or brings it to the front; a grower's row opens the process dialog.
-    void ShowHistory();
-    void ShowGrowerDialog(const ProcessGrowthEntry& entry);
+    // The memory history's way to the processes, the look and the process dialog (main_form_win.cpp).
+    MemoryHistoryFeature::Sources HistorySources();
 
     // What the tray menu asks.
     bool FormClosed() const override { return closed_; }
@@ -162,21 +154,7 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
     OptionsDialog* optionsDialog_ = nullptr;  // the open options dialog, or null
     MemoryFreer memoryFreer_;
 
-    MemorySample lastSample_;
-    MemoryHistory history_;
-    ProcessGrowth growth_;
-    bool growthRead_ = false;
-    uint32_t lastGrowthTick_ = 0;
-    SystemProcessReader processReader_;
-    std::vector<std::string> growthNames_;
-    std::vector<ProcessMemoryReading> growthReadings_;
-    struct MenuGrowth {
-        uint32_t ProcessId;
-        uint64_t CreationTime;
-        uint64_t Bytes;
-    };
-    std::vector<MenuGrowth> menuGrowth_;            // ranked when the menu opens, for its rows' marks
-    std::unique_ptr<HistoryWindow> historyWindow_;  // made when first opened
+    MemoryHistoryFeature history_{settings_, HistorySources()};
 };
 
 // Runs the program's message loop until WM_QUIT or the form's end; the exit code.

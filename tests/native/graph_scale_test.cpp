@@ -1,4 +1,4 @@
-#include "tray/graph_scale.h"
+#include "history/graph_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tray/history_graph.h"
+#include "history/history_graph.h"
 
 #include <gtest/gtest.h>
 

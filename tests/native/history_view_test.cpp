@@ -1,4 +1,4 @@
-#include "processes/history_view.h"
+#include "history/history_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "memory/memory_history.h"
+#include "history/memory_history.h"
 
 #include <gtest/gtest.h>
 

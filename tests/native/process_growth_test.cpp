@@ -1,4 +1,4 @@
-#include "processes/process_growth.h"
+#include "history/process_growth.h"
 
 #include <gtest/gtest.h>
 

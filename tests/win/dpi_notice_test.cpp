@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/history_window_win.h"
 #include "app/main_form_win.h"
+#include "history/history_window_win.h"
 #include "main_form_test_util.h"
 #include "options_dialog_test_util.h"
 #include "platform/dpi_win.h"

@@ -1,5 +1,6 @@
-// The processes that grow and the memory history: read from the system once a minute, named in the high-memory
-// warning, in the menu and first in the history window, which the menu and a double-click open.
+// The processes that grow and the memory history: read from the system once a minute (and afresh when memory crosses
+// the red threshold), named in the high-memory warning, in the menu and first in the history window, which the menu
+// and a double-click open.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "app/main_form_win.h"
 #include "history_window_probe.h"
 #include "main_form_test_util.h"
+#include "memory/memory_status_win.h"
 #include "memory_helper.h"
 #include "processes/popup_menu_win.h"
 #include "processes/tray_menu_model.h"
@@ -117,6 +119,59 @@ TEST(GrowthWarning, WithoutAGrowerTheWarningIsAsBefore) {
     rig.Form->RefreshTick();
     EXPECT_EQ(rig.Shown.Content, Text(TextId::HighMemoryClose));
     EXPECT_EQ(rig.Shown.ButtonList, Text(TextId::HighMemoryChoiceButtons));
+}
+
+// A program that leaks a few hundred megabytes within seconds while memory crosses the red threshold, set a few
+// percent above the machine's load: the minute's reading has not seen it grow, the reading at the crossing has, and
+// the balloon and the warning dialog name it. The machine's own memory, processes and clock throughout.
+TEST(GrowthWarning, AProgramThatLeaksWithinSecondsIsNamedWhenMemoryCrossesTheRedThreshold) {
+    constexpr uint64_t kStepMiB = 128;
+    MemoryHelper leaky(16, "full", L"", kStepMiB);
+    ASSERT_TRUE(leaky.Ready());
+    ScopedTestShell shell;
+    TempDir dir;
+    WriteBytes(dir.File(L"Lumivex.Settings"),
+               "[General]\r\nShowPercentage=0\r\nWarn=1\r\nDefragOnHighMemory=0\r\nWarnMsgBox=1\r\n"
+               "RedPercent=99\r\nHistoryGrowthShare=1\r\n");
+    TaskDialogTexts shown;
+    SystemHooks o;
+    o.Sample = ReadMemoryStatus;
+    o.WarningDialog = [&shown](TaskDialogTexts& d) {
+        shown = d;
+        return 2;
+    };
+    std::unique_ptr<MainForm> form = MakeForm(dir, o);  // its first tick reads the processes
+    const uint64_t total = ReadMemoryStatus().TotalPhys;
+    uint64_t leaked = 0;
+    auto leak = [&] {
+        leaked += kStepMiB << 20;
+        return leaky.Grow();
+    };
+    // Half as much again as the share first, so the crossing finds it grown enough whatever else the machine does.
+    while (leaked <= total / 100 * 3 / 2) {
+        ASSERT_TRUE(leak());
+        form->RefreshTick();
+    }
+    // Wine answers GlobalMemoryStatusEx from a copy it renews once a second (Windows reads the figures afresh): the
+    // load the threshold is set from is read after a second, and the ticks go on for a while after the leak stops.
+    Sleep(1100);
+    form->CurrentSettings().RedPercent = static_cast<int>(ReadMemoryStatus().MemoryLoad) + 3;
+    const DWORD start = GetTickCount();
+    while (shown.Content.empty() && GetTickCount() - start < 10000) {
+        if (leaked < total / 100 * 12) {
+            ASSERT_TRUE(leak());
+        }
+        form->RefreshTick();
+        Sleep(20);
+    }
+    ASSERT_FALSE(shown.Content.empty()) << "no crossing after " << (leaked >> 20) << " MiB";
+    EXPECT_THAT(shown.Content, HasSubstr("\nlumivex_test_helper_full.exe 在过去 30 分钟内增长了 "));
+    EXPECT_EQ(shown.ButtonList, "&Defrag memory\nTask Manager\n结束此程序\n&Close");
+    bool balloonNamesIt = false;
+    for (const TestShell::Call& call : shell->Calls)
+        balloonNamesIt =
+            balloonNamesIt || Narrow(call.Data.szInfo).find("lumivex_test_helper_full.exe") != std::string::npos;
+    EXPECT_TRUE(balloonNamesIt);
 }
 
 TEST(MemoryHistoryWindow, OpensFromTheMenuAndADoubleClickSwitchesSpansCopiesAndClosesOnEsc) {

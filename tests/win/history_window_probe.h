@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/history_window_win.h"
+#include "history/history_window_win.h"
+#include "history/memory_history_feature_win.h"
 
 // The tests' way into the history window.
 class HistoryWindowProbe {
@@ -21,6 +22,18 @@ class HistoryWindowProbe {
 
   private:
     HistoryWindow& w_;
+};
+
+// The tests' way into the memory history feature.
+class MemoryHistoryFeatureProbe {
+  public:
+    explicit MemoryHistoryFeatureProbe(MemoryHistoryFeature& feature) : f_(feature) {}
+    // The window once it was first opened, or null.
+    HistoryWindow* Window() const { return f_.window_.get(); }
+    MemoryHistoryFeature::Sources& Sources() const { return f_.sources_; }
+
+  private:
+    MemoryHistoryFeature& f_;
 };
 
 // The program's message loop: dialog keys go to windows that hold controls.

@@ -1,7 +1,7 @@
 // The memory history window on a history and a growth filled with made-up readings: where it opens, its spans by
 // click and by keyboard, the text under the mouse, the graph's scale in the user's clock and at 100, 150 and 200 %,
 // Copy, a grower's row, the ways it closes, what 100 openings leave behind, and the language of every text it shows.
-#include "app/history_window_win.h"
+#include "history/history_window_win.h"
 
 #include <gtest/gtest.h>
 

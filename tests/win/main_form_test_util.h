@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/main_form_win.h"
+#include "history_window_probe.h"
 #include "platform/error_report_win.h"
 #include "test_shell.h"
 #include "win_test_util.h"
@@ -34,7 +35,7 @@ class MainFormProbe {
     void TrayDblClick() const { form_.TrayDblClick(); }
     const HighMemoryAlert& Alert() const { return form_.alert_; }
     const MonitorOffSequence& MonitorOff() const { return form_.monitorOff_; }
-    HistoryWindow* History() const { return form_.historyWindow_.get(); }
+    HistoryWindow* History() const { return MemoryHistoryFeatureProbe(form_.history_).Window(); }
 
   private:
     MainForm& form_;

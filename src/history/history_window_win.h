@@ -6,11 +6,11 @@
 #include <functional>
 #include <vector>
 
+#include "history/graph_scale.h"
+#include "history/history_view.h"
 #include "platform/unique_handle_win.h"
 #include "platform/window_win.h"
-#include "processes/history_view.h"
 #include "settings/settings.h"
-#include "tray/graph_scale.h"
 
 // The memory history: a small window by the notification area with the graph of the last 10 minutes, hour or day
 // and its scale (percentages, clock times), the figures under the mouse, the programs that grew most and a button

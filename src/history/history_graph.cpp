@@ -1,4 +1,4 @@
-#include "tray/history_graph.h"
+#include "history/history_graph.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,9 +16,7 @@ struct MemoryFigures {
     uint64_t CommitLimit = 0;
 
     static MemoryFigures Of(const MemorySample& sample);
-    bool operator==(const MemoryFigures& o) const {
-        return Load == o.Load && PhysUsed == o.PhysUsed && CommitUsed == o.CommitUsed && CommitLimit == o.CommitLimit;
-    }
+    bool operator==(const MemoryFigures& o) const;
 };
 
 // One point at tick resolution: the mean of the ticks it holds, AgeMs before the newest tick.
@@ -63,11 +60,27 @@ class MemoryHistory {
     size_t FootprintBytes() const;
 
   private:
-    // Figures in 4 KiB pages (what Windows counts memory in), load first: four 32-bit numbers instead of 32 bytes.
-    using Packed = std::array<uint32_t, 4>;
+    // The figures as stored: the load, then physical memory used, commit charge and commit limit in 4 KiB pages
+    // (what Windows counts memory in), so a record of 32-bit numbers is 16 bytes instead of 32; sums of them in
+    // 64-bit numbers.
+    template <typename T>
+    struct Fields {
+        T Load{}, PhysPages{}, CommitPages{}, LimitPages{};
+    };
+    using Packed = Fields<uint32_t>;
+    // Calls fn with the same field of every record, field by field. The first record is taken apart by position, so
+    // a field added to Fields and not visited here does not compile.
+    template <typename Fn, typename First, typename... Rest>
+    static void EachField(Fn&& fn, First& first, Rest&... rest) {
+        auto& [load, phys, commit, limit] = first;
+        fn(load, rest.Load...);
+        fn(phys, rest.PhysPages...);
+        fn(commit, rest.CommitPages...);
+        fn(limit, rest.LimitPages...);
+    }
     struct Accumulator {
-        std::array<uint64_t, 4> Sum{};
-        Packed Min{}, Max{};
+        Fields<uint64_t> Sum;
+        Packed Min, Max;
         uint32_t Count = 0;
         void Start(const Packed& figures);
         void Add(const Packed& figures);
@@ -75,12 +88,12 @@ class MemoryHistory {
     };
     struct StoredPoint {
         uint32_t TimeMs = 0;  // low 32 bits of the history time; the ring spans far less than 2^32 ms
-        Packed Mean{};
+        Packed Mean;
     };
     struct StoredMinute {
         uint32_t Minute = 0;  // history time / 60000
         uint32_t Samples = 0;
-        Packed Min{}, Mean{}, Max{};
+        Packed Min, Mean, Max;
     };
 
     static Packed Pack(const MemoryFigures& figures);

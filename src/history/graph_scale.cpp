@@ -1,10 +1,10 @@
-#include "tray/graph_scale.h"
+#include "history/graph_scale.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "history/history_graph.h"
 #include "platform/fixed_text.h"
-#include "tray/history_graph.h"
 
 namespace {
 constexpr uint32_t kDaySeconds = 24 * 60 * 60;

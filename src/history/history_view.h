@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "history/graph_scale.h"
+#include "history/history_graph.h"
+#include "history/memory_history.h"
+#include "history/process_growth.h"
 #include "memory/memory_format.h"
-#include "memory/memory_history.h"
 #include "platform/texts.h"
-#include "processes/process_growth.h"
-#include "tray/graph_scale.h"
-#include "tray/history_graph.h"
 
 enum class HistorySpan { TenMinutes, Hour, Day };
 inline constexpr int kHistorySpanCount = 3;

@@ -1,4 +1,4 @@
-#include "app/history_window_win.h"
+#include "history/history_window_win.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "memory/memory_history.h"
+#include "history/memory_history.h"
 
 #include <algorithm>
 
@@ -7,18 +7,38 @@
 
 namespace {
 constexpr uint64_t kMinuteMs = 60000;
+
+// The columns of the CSV after the time, in order: the header names them, each row gives their figures.
+struct CsvColumn {
+    const char* Name;
+    uint64_t (*Value)(const MemoryFigures& figures);
+};
+constexpr CsvColumn kCsvColumns[] = {
+    {"load", [](const MemoryFigures& f) -> uint64_t { return f.Load; }},
+    {"physical", [](const MemoryFigures& f) { return f.PhysUsed; }},
+    {"commit", [](const MemoryFigures& f) { return f.CommitUsed; }},
+};
 }  // namespace
 
 MemoryFigures MemoryFigures::Of(const MemorySample& sample) {
     return {sample.MemoryLoad, sample.PhysUsed(), sample.PageFileUsed(), sample.TotalPageFile};
 }
 
+bool MemoryFigures::operator==(const MemoryFigures& o) const {
+    const auto& [load, phys, commit, limit] = *this;
+    return load == o.Load && phys == o.PhysUsed && commit == o.CommitUsed && limit == o.CommitLimit;
+}
+
+// Both directions take their record apart by position, so a figure added to either record and not converted here
+// does not compile.
 MemoryHistory::Packed MemoryHistory::Pack(const MemoryFigures& f) {
-    return {f.Load, BytesToPages(f.PhysUsed), BytesToPages(f.CommitUsed), BytesToPages(f.CommitLimit)};
+    const auto& [load, phys, commit, limit] = f;
+    return {load, BytesToPages(phys), BytesToPages(commit), BytesToPages(limit)};
 }
 
 MemoryFigures MemoryHistory::Unpack(const Packed& p) {
-    return {p[0], p[1] * kPageBytes, p[2] * kPageBytes, p[3] * kPageBytes};
+    const auto& [load, phys, commit, limit] = p;
+    return {load, phys * kPageBytes, commit * kPageBytes, limit * kPageBytes};
 }
 
 void MemoryHistory::Accumulator::Start(const Packed& figures) {
@@ -30,17 +50,18 @@ void MemoryHistory::Accumulator::Start(const Packed& figures) {
 
 void MemoryHistory::Accumulator::Add(const Packed& figures) {
     ++Count;
-    for (size_t i = 0; i < figures.size(); ++i) {
-        Sum[i] += figures[i];
-        Min[i] = std::min(Min[i], figures[i]);
-        Max[i] = std::max(Max[i], figures[i]);
-    }
+    EachField(
+        [](uint64_t& sum, uint32_t& min, uint32_t& max, uint32_t value) {
+            sum += value;
+            min = std::min(min, value);
+            max = std::max(max, value);
+        },
+        Sum, Min, Max, figures);
 }
 
 MemoryHistory::Packed MemoryHistory::Accumulator::Mean() const {
-    Packed mean{};
-    for (size_t i = 0; i < mean.size(); ++i)
-        mean[i] = static_cast<uint32_t>((Sum[i] + Count / 2) / Count);
+    Packed mean;
+    EachField([this](uint32_t& m, uint64_t sum) { m = static_cast<uint32_t>((sum + Count / 2) / Count); }, mean, Sum);
     return mean;
 }
 
@@ -122,14 +143,18 @@ size_t MemoryHistory::CopyMinutes(uint32_t minutes, HistoryMinute* out, size_t c
 // Times are seconds before the newest tick with millisecond digits ("-12.250"), which a spreadsheet reads as a
 // number in any locale; wall-clock times would need the caller's clock and format. Memory is in bytes.
 std::string MemoryHistory::Csv(const HistoryPoint* rows, size_t count) const {
-    std::string text = "seconds,load,physical,commit\r\n";
+    std::string text = "seconds";
+    for (const CsvColumn& column : kCsvColumns)
+        text.append(",").append(column.Name);
+    text.append("\r\n");
     char line[128];
     for (size_t i = 0; i < count; ++i) {
         const HistoryPoint& r = rows[i];
         FixedText t(line, sizeof line);
         t.Add(r.AgeMs > 0 ? "-" : "").Decimal(r.AgeMs / 1000).Add(".").Decimal(r.AgeMs % 1000, 3);
-        t.Add(",").Decimal(r.Figures.Load).Add(",").Decimal(r.Figures.PhysUsed);
-        t.Add(",").Decimal(r.Figures.CommitUsed).Add("\r\n");
+        for (const CsvColumn& column : kCsvColumns)
+            t.Add(",").Decimal(column.Value(r.Figures));
+        t.Add("\r\n");
         text.append(line, t.Length());
     }
     return text;
