@@ -396,7 +396,7 @@ void MainForm::OnCommand(UINT id) {
             about_.Hide();
             break;
         case IDM_FREE_MEMORY:
-            FreeMemory();
+            FreeMemory(FreeTrigger::Menu);
             break;
         case IDM_MEMORY_HISTORY:
             ShowHistory();
