@@ -9,7 +9,8 @@
 #include "system/task_dialog_win.h"
 
 namespace {
-// Trimmed pages reach the standby list, and count as available, within about a second.
+// Trimmed pages count as available once they are on the standby list, the changed ones only after they were written
+// to the page file: a second gives that time and still reads as the answer to the user's click.
 constexpr UINT kFreedReadingDelayMs = 1000;
 }  // namespace
 

@@ -328,6 +328,7 @@ void MainForm::FormClose() {
     sessionRegistered_ = false;
     refreshTimer_.SetActive(false);
     freeTimer_.SetActive(false);
+    freedTimer_.SetActive(false);  // a free in the last second before the end is not measured
     hotKeyManager_.ClearHotKeys();
 }
 
