@@ -54,7 +54,7 @@ void HighMemoryAlert::Check(int load,
 void HighMemoryAlert::Warn(int percent, bool commit, Settings& settings, IHighMemoryActions& actions) {
     const bool trimmed = settings.FreeOnHighMemory && !commit;
     if (trimmed)
-        actions.TrimMemory();
+        actions.TrimMemory(FreeTrigger::HighMemory);
     std::string message = Text(commit    ? TextId::CommitHighContent
                                : trimmed ? TextId::HighMemoryTrimmed
                                          : TextId::HighMemoryClose);
@@ -75,7 +75,7 @@ void HighMemoryAlert::Warn(int percent, bool commit, Settings& settings, IHighMe
         const WarningButtons buttons = WarningButtonsFor(trimmed, named);
         const int result = actions.ShowWarningDialog(title, message, buttons.List, dontShowAgain);
         if (result == buttons.FreeMemory)
-            actions.TrimMemory();
+            actions.TrimMemory(FreeTrigger::Warning);
         if (result == buttons.TaskManager)
             actions.LaunchTaskManager();
         if (result == buttons.EndProcess)

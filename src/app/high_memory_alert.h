@@ -4,6 +4,7 @@
 #include <string>
 
 #include "history/growing_process.h"
+#include "memory/freed_memory.h"
 #include "settings/settings.h"
 
 // The warning dialog's button list and the result of each button; -1 for a button it does not have.
@@ -19,7 +20,8 @@ WarningButtons WarningButtonsFor(bool trimmed, bool namedGrower);
 class IHighMemoryActions {
   public:
     virtual ~IHighMemoryActions() = default;
-    virtual void TrimMemory() = 0;
+    // Frees memory: by itself at the crossing (FreeTrigger::HighMemory) or at the dialog's button (Warning).
+    virtual void TrimMemory(FreeTrigger trigger) = 0;
     virtual void ShowBalloon(const std::string& title, const std::string& text) = 0;
     // Shows the warning dialog (after taking the foreground); returns 100 + the index of the button chosen.
     virtual int ShowWarningDialog(const std::string& title,

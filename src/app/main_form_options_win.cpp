@@ -71,5 +71,5 @@ void MainForm::ApplyHotKey() {
 
 // The hot key frees memory as the tray menu's "内存清理" does.
 void MainForm::HotKeyPressed(HotKeyValue, WORD) {
-    FreeMemory();
+    FreeMemory(FreeTrigger::HotKey);
 }

@@ -2,14 +2,25 @@
 #include "app/main_form_win.h"
 
 #include "app/foreground_win.h"
+#include "memory/memory_status_win.h"
 #include "memory/working_set_win.h"
+#include "platform/error_report_win.h"
 #include "processes/process_rec.h"
 #include "resource.h"
 #include "system/task_dialog_win.h"
 
+namespace {
+// Trimmed pages count as available once they are on the standby list, the changed ones only after they were written
+// to the page file: a second gives that time and still reads as the answer to the user's click.
+constexpr UINT kFreedReadingDelayMs = 1000;
+}  // namespace
+
 void MainForm::InitTick() {
     refreshTimer_.SetOnFire([this](SimpleTimer&) { RefreshTick(); });
     freeTimer_.SetOnFire([this](SimpleTimer&) { PeriodicFreeTick(); });
+    freedTimer_.SetPeriodMs(kFreedReadingDelayMs);
+    freedTimer_.SetStopOnFire(true);
+    freedTimer_.SetOnFire([this](SimpleTimer&) { FreedMemoryMeasured(); });
     memoryFreer_.SetPeriod(2000);
 }
 
@@ -55,7 +66,7 @@ void MainForm::EndProcess(const GrowingProcess& process) {
 
 void MainForm::PeriodicFreeTick() {
     if (settings_.FreeEveryActive)
-        FreeMemory();
+        FreeMemory(FreeTrigger::Periodic);
 }
 
 namespace {
@@ -79,7 +90,22 @@ class DisabledMenuItem {
 };
 }  // namespace
 
-void MainForm::FreeMemory() {
+// Available memory is read just before the trim and a second after it, from a timer: the UI thread never waits.
+// A free within that second joins the pending measurement and starts its second again.
+void MainForm::FreeMemory(FreeTrigger trigger) {
     DisabledMenuItem busy(menu_.Handle(), IDM_FREE_MEMORY);
+    freed_.Begin(trigger, hooks_.Sample());
     TrimAllWindowProcesses(hooks_.TrimProcess);
+    // Without a timer (the system has none left) there is no reading to come; the free is not told of.
+    if (!freedTimer_.StartTimer())
+        freed_.Drop();
+}
+
+void MainForm::FreedMemoryMeasured() {
+    if (closed_ || !freed_.Pending())
+        return;
+    const FreedMemoryNotice notice = freed_.Finish(hooks_.Sample(), UserNumberSeparators());
+    LogError(notice.LogLine);
+    if (!notice.Balloon.empty() && tray_)
+        tray_->ShowBalloon("Lumivex", notice.Balloon, BalloonIconKind::Info, 10);
 }

@@ -346,6 +346,7 @@ void MainForm::FormClose() {
     sessionRegistered_ = false;
     refreshTimer_.SetActive(false);
     freeTimer_.SetActive(false);
+    freedTimer_.SetActive(false);  // a free in the last second before the end is not measured
     hotKeyManager_.ClearHotKeys();
 }
 
@@ -414,7 +415,7 @@ void MainForm::OnCommand(UINT id) {
             about_.Hide();
             break;
         case IDM_FREE_MEMORY:
-            FreeMemory();
+            FreeMemory(FreeTrigger::Menu);
             break;
         case IDM_MEMORY_HISTORY:
             if (!closed_)

@@ -83,10 +83,13 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
     // The tick's side (main_form_tick_win.cpp).
     void InitTick();
     void PeriodicFreeTick();
-    // "内存清理": trims every program with a top-level window; the menu item is disabled meanwhile.
-    void FreeMemory();
+    // "内存清理": trims every program with a top-level window; the menu item is disabled meanwhile. A second later
+    // FreedMemoryMeasured tells what it freed.
+    void FreeMemory(FreeTrigger trigger);
+    // The reading a second after the last free: the log's line, and for the user's frees a balloon.
+    void FreedMemoryMeasured();
     // What the high-memory warning does.
-    void TrimMemory() override { FreeMemory(); }
+    void TrimMemory(FreeTrigger trigger) override { FreeMemory(trigger); }
     void ShowBalloon(const std::string& title, const std::string& text) override;
     int ShowWarningDialog(const std::string& title,
                           const std::string& text,
@@ -149,6 +152,8 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
     AboutController about_{settings_, hooks_.Launchers};
     SimpleTimer refreshTimer_;
     SimpleTimer freeTimer_;
+    SimpleTimer freedTimer_;  // one shot, a second after the last free: its measurement
+    FreedMemoryMeasurement freed_;
     MonitorOffSequence monitorOff_;
     HotKeyManager hotKeyManager_;
     OptionsDialog* optionsDialog_ = nullptr;  // the open options dialog, or null

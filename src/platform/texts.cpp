@@ -60,6 +60,11 @@ constexpr TextEntry kTexts[] = {
     {TextId::HighMemoryChoiceButtons,
      {"&Defrag memory\nTask Manager\n&Close", "&Free up memory\nOpen &Task Manager\n&Close"}},
     {TextId::HighMemoryDontShowAgain, {"Don't show this warning again", "&Don't show this warning again"}},
+    // What freeing memory did, a second after it
+    {TextId::BalloonFreed, {"已释放 {1} 内存，现在有 {2} 可用。", "Freed {1}. {2} is now available."}},
+    {TextId::BalloonLittleFreed,
+     {"只释放了少量内存。使用中的内存大多属于正在使用它的程序。",
+      "Little memory was freed. Most memory in use belongs to programs that are using it."}},
 
     {TextId::ProcessButtons,
      {"打开文件目录\n释 放 内 存 \n结 束 进 程 \n取 消 ",

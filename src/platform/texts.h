@@ -53,6 +53,9 @@ enum class TextId {
     HighMemoryOkButton,
     HighMemoryChoiceButtons,
     HighMemoryDontShowAgain,
+    // What freeing memory did, a second after it
+    BalloonFreed,
+    BalloonLittleFreed,
     // The process dialog
     ProcessButtons,
     ProcessInstruction,

@@ -17,7 +17,12 @@ class FakeActions : public IHighMemoryActions {
     bool TickDontShowAgain = false;
     std::function<void()> WhileDialogOpen;
 
-    void TrimMemory() override { Log.push_back("trim"); }
+    // "trim": the free at the crossing; "free chosen": the dialog's button, which the user asked for.
+    void TrimMemory(FreeTrigger trigger) override {
+        Log.push_back(trigger == FreeTrigger::Warning      ? "free chosen"
+                      : trigger == FreeTrigger::HighMemory ? "trim"
+                                                           : "free of another kind");
+    }
     void ShowBalloon(const std::string& title, const std::string& text) override {
         Log.push_back("balloon " + title + " | " + text);
     }
@@ -101,7 +106,7 @@ TEST_F(HighMemoryAlertTest, DialogButtonsWithoutAutomaticTrim) {
     settings_.WarnMsgBox = true;
     const std::string dialog = "dialog Memory is high (92%) | " + kClose + " | &Defrag memory\nTask Manager\n&Close";
     const std::pair<int, Log> cases[] = {
-        {100, {dialog, "trim"}},
+        {100, {dialog, "free chosen"}},
         {101, {dialog, "taskmgr"}},
         {102, {dialog}},
     };

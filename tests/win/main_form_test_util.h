@@ -31,7 +31,7 @@ class MainFormProbe {
     OptionsDialog* ShownOptionsDialog() const { return form_.optionsDialog_; }
     SimpleTimer& FreeTimer() const { return form_.freeTimer_; }
     void PeriodicFreeTick() const { form_.PeriodicFreeTick(); }
-    void FreeMemory() const { form_.FreeMemory(); }
+    void FreeMemory(FreeTrigger trigger = FreeTrigger::Menu) const { form_.FreeMemory(trigger); }
     void TrayDblClick() const { form_.TrayDblClick(); }
     const HighMemoryAlert& Alert() const { return form_.alert_; }
     const MonitorOffSequence& MonitorOff() const { return form_.monitorOff_; }

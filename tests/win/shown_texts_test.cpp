@@ -204,6 +204,7 @@ class ShownTextsRig {
         form_->CurrentSettings().DoubleClickAction = static_cast<int>(DoubleClickAction::MemoryBalloon);
         MainFormProbe(*form_).TrayDblClick();
         ShowHighMemory();
+        ShowFreedMemory();
         for (const TestShell::Call& c : TestShell::Get().Calls) {
             if (c.Data.uFlags & NIF_INFO) {
                 Texts.Add("balloon title", c.Data.szInfoTitle);
@@ -221,6 +222,23 @@ class ShownTextsRig {
         form_->RefreshTick();
         load_ = 40;
         form_->RefreshTick();
+    }
+
+    // What "内存清理" freed, a second later: a figure, then (nothing more to free) too little to tell.
+    void ShowFreedMemory() {
+        auto balloons = [] {
+            int count = 0;
+            for (const TestShell::Call& c : TestShell::Get().Calls)
+                count += (c.Data.uFlags & NIF_INFO) && c.Data.szInfo[0] ? 1 : 0;
+            return count;
+        };
+        MainFormProbe(*form_).Hooks().TrimProcess = [this](DWORD) { load_ = 30; };
+        for (int i = 0; i < 2; ++i) {
+            const int before = balloons();
+            SendMessageW(form_->Hwnd(), WM_COMMAND, IDM_FREE_MEMORY, 0);
+            EXPECT_TRUE(PumpUntil([&] { return balloons() > before; }, 5000));
+        }
+        load_ = 40;
     }
 
     void ShowOptionsDialog() {
