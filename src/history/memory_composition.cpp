@@ -28,6 +28,12 @@ const FigureInfo& InfoOf(CompositionFigure figure) {
     return kFigures[static_cast<size_t>(figure)];
 }
 
+// A figure that is never 0 on a running Windows: Wine's performance information gives 0 for the kernel pools and the
+// system cache, which it does not keep.
+std::optional<uint64_t> NonZero(std::optional<uint64_t> bytes) {
+    return bytes && *bytes == 0 ? std::nullopt : bytes;
+}
+
 // a − b where both are known and b is not larger.
 std::optional<uint64_t> Less(std::optional<uint64_t> a, std::optional<uint64_t> b) {
     if (!a || !b || *b > *a)
@@ -38,6 +44,9 @@ std::optional<uint64_t> Less(std::optional<uint64_t> a, std::optional<uint64_t> 
 
 void MemoryComposition::Update(const CompositionReadings& r) {
     const std::optional<uint64_t> inUse = Less(Less(r.PhysicalTotal, r.Available), r.Modified);
+    // A peak below the commit now is none: Wine's performance information gives 0 for it.
+    const std::optional<uint64_t> peak =
+        r.CommitPeak && r.CommitTotal && *r.CommitPeak < *r.CommitTotal ? std::nullopt : r.CommitPeak;
     // Installed below the total (a virtual machine's odd firmware) gives no reserve to tell.
     const std::optional<uint64_t> reserved = Less(r.Installed, r.PhysicalTotal);
 
@@ -50,10 +59,10 @@ void MemoryComposition::Update(const CompositionReadings& r) {
         {CompositionFigure::Free, r.Free},
         {CompositionFigure::Committed, r.CommitTotal},
         {CompositionFigure::CommitLimit, r.CommitLimit},
-        {CompositionFigure::CommitPeak, r.CommitPeak},
-        {CompositionFigure::PagedPool, r.PagedPool},
-        {CompositionFigure::NonPagedPool, r.NonPagedPool},
-        {CompositionFigure::SystemCache, r.SystemCache},
+        {CompositionFigure::CommitPeak, peak},
+        {CompositionFigure::PagedPool, NonZero(r.PagedPool)},
+        {CompositionFigure::NonPagedPool, NonZero(r.NonPagedPool)},
+        {CompositionFigure::SystemCache, NonZero(r.SystemCache)},
         {CompositionFigure::HardwareReserved, reserved},
         {CompositionFigure::Installed, r.Installed},
     };

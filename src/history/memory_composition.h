@@ -55,7 +55,8 @@ struct CompositionRow {
 // page lists nor available memory hold: physical memory less available less modified, so it is known only where all
 // three are. The bar shows the known parts at their share of physical memory and the rest as Unknown (none of it
 // when every part is known); without the physical total there is no bar. The compressed part lies inside in use.
-// A figure the system did not give is "not available", never 0; the compressed row is absent without the process.
+// A figure the system did not give is "not available", never 0 (nor a kernel pool, system cache or peak of 0, which
+// only a system that does not keep them reports); the compressed row is absent without the process.
 class MemoryComposition {
   public:
     void Update(const CompositionReadings& readings);

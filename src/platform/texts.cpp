@@ -105,6 +105,9 @@ constexpr TextEntry kTexts[] = {
     // The memory history window's composition of physical memory, as Task Manager names its parts
     {TextId::CompositionView, {"内存组合", "Composition"}},
     {TextId::CompositionNotAvailable, {"不可用", "Not available"}},
+    {TextId::CompositionHint,
+     {"将鼠标指向一项可查看它的含义。“不可用”表示 Windows 没有提供这个数字。",
+      "Point at a figure to see what it means. \"Not available\": Windows does not give this figure."}},
     {TextId::CompositionInUse, {"使用中", "In use"}},
     {TextId::CompositionInUseMeaning,
      {"程序、驱动程序和 Windows 本身正在使用的内存。", "Memory used by programs, drivers and Windows itself."}},

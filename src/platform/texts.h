@@ -85,6 +85,7 @@ enum class TextId {
     // The memory history window's composition of physical memory
     CompositionView,
     CompositionNotAvailable,
+    CompositionHint,
     CompositionInUse,
     CompositionInUseMeaning,
     CompositionCompressed,

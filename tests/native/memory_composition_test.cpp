@@ -98,6 +98,11 @@ TEST(MemoryComposition, ShowsWhatIsKnownAndNeverAMissingFigureAsZero) {
          fullBar,
          1,
          {"Hardware reserved" + na, "Installed: 15 GB"}},
+        {"Wine's zeros: peak, pools, system cache",
+         [](CompositionReadings& r) { r.CommitPeak = r.PagedPool = r.NonPagedPool = r.SystemCache = 0; },
+         fullBar,
+         1,
+         {"Peak" + na, "Paged pool" + na, "Non-paged pool" + na, "System cache" + na}},
         {"no performance information",
          [](CompositionReadings& r) {
              r.PhysicalTotal.reset(), r.Available.reset(), r.CommitTotal.reset(), r.CommitLimit.reset();
