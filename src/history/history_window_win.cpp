@@ -19,7 +19,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"LumivexMemoryHistory";
 constexpr DWORD kStyle = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT;
-constexpr int kSpanId = 100, kRowId = 200, kCopyId = 300;
+constexpr int kSpanId = 100, kRowId = 200, kCopyId = 300, kViewId = 400;
 constexpr UINT kCloseIfInactive = WM_USER + 1;  // this window's own
 
 // The layout at 96 dpi, top to bottom. The graph's area holds the plot and its scale: the percentages in a margin
@@ -27,7 +27,7 @@ constexpr UINT kCloseIfInactive = WM_USER + 1;  // this window's own
 // labels need in the window's font (the plot is 112 high unless the font is taller than a 14-pixel line). The
 // window is 5 higher than it was without the scale, so at 150 % it still fits a 768-pixel screen above a taskbar.
 constexpr int kWidth = 360, kPad = 12, kGap = 4;
-constexpr int kTitleTop = 10, kTitleHeight = 28;
+constexpr int kTitleTop = 10, kTitleHeight = 28, kViewWidth = 96;
 constexpr int kSpansTop = 44, kButtonHeight = 28;
 constexpr int kGraphTop = 74, kGraphHeight = 138;
 constexpr int kScaleLeft = 36, kScaleTop = 8, kScaleBottom = 18;
@@ -127,7 +127,7 @@ void HistoryWindow::Close() {
 }
 
 void HistoryWindow::Refresh() {
-    if (Hwnd())
+    if (Hwnd() && !CompositionShown())
         Reload(view_.Span());
 }
 
@@ -137,6 +137,9 @@ void HistoryWindow::CreateChildren() {
         spans_[static_cast<size_t>(i)] = Child(Hwnd(), L"BUTTON", BS_OWNERDRAW | BS_NOTIFY | (i == 0 ? WS_GROUP : 0),
                                                kSpanId + i, Text(HistoryView::SpanName(static_cast<HistorySpan>(i))));
     }
+    // Between the spans and the growers in the Tab order, so the order from Copy round to the spans stays.
+    compositionButton_ =
+        Child(Hwnd(), L"BUTTON", BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, kViewId, Text(TextId::CompositionView));
     hover_ = Child(Hwnd(), L"STATIC", SS_NOPREFIX | WS_GROUP, 0);
     legend_[0] = Child(Hwnd(), L"STATIC", SS_NOPREFIX, 0, Text(TextId::HistoryInUse));
     legend_[1] = Child(Hwnd(), L"STATIC", SS_NOPREFIX, 0, Text(TextId::HistoryCommitted));
@@ -207,7 +210,10 @@ void HistoryWindow::Layout() {
     auto s = [this](int v) { return ScaleForDpi(v, dpi_); };
     auto place = [&](HWND h, int x, int y, int w, int height) { MoveWindow(h, s(x), s(y), s(w), s(height), FALSE); };
     const int inner = kWidth - 2 * kPad, half = inner / 2, third = (inner + kGap) / kHistorySpanCount;
-    place(title_, kPad, kTitleTop, inner, kTitleHeight);
+    place(title_, kPad, kTitleTop, inner - kViewWidth - kGap, kTitleHeight);
+    place(compositionButton_, kWidth - kPad - kViewWidth, kTitleTop, kViewWidth, kButtonHeight);
+    if (composition_)
+        composition_->Lay(dpi_, s(kPad), s(kSpansTop), s(kWidth - kPad));
     for (int i = 0; i < kHistorySpanCount; ++i)
         place(spans_[static_cast<size_t>(i)], kPad + i * third, kSpansTop, third - kGap, kButtonHeight);
     place(hover_, kPad, kHoverTop, inner, kLineHeight);
@@ -354,7 +360,7 @@ void HistoryWindow::DrawButton(const DRAWITEMSTRUCT& item) {
         DrawGrowerRow(item, static_cast<size_t>(id - kRowId));
         return;
     }
-    const bool chosen = id == kSpanId + static_cast<int>(view_.Span());
+    const bool chosen = id == kSpanId + static_cast<int>(view_.Span()) || (id == kViewId && CompositionShown());
     const bool pressed = (item.itemState & ODS_SELECTED) != 0;
     FillColor(item.hDC, item.rcItem, chosen || pressed ? colors_.Selected : colors_.Button);
     wchar_t text[64] = {};
@@ -433,6 +439,8 @@ void HistoryWindow::OnCommand(int id, int code) {
         }
     } else if (id == kCopyId && code == BN_CLICKED) {
         CopyCsv();
+    } else if (id == kViewId && code == BN_CLICKED) {
+        ToggleComposition();
     }
 }
 
@@ -447,8 +455,12 @@ LRESULT HistoryWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(Hwnd(), &ps);
-            PaintGraph(dc);
-            PaintLegend(dc);
+            if (CompositionShown()) {
+                PaintComposition(dc);
+            } else {
+                PaintGraph(dc);
+                PaintLegend(dc);
+            }
             EndPaint(Hwnd(), &ps);
             return 0;
         }
@@ -515,7 +527,13 @@ LRESULT HistoryWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_THEMECHANGED:
             ApplyLook();
             break;
+        case WM_TIMER:
+            if (wParam == kCompositionTimer && composition_)
+                composition_->Refresh();
+            return 0;
         case WM_DESTROY:
+            CloseComposition();
+            compositionButton_ = nullptr;
             title_ = hover_ = heading_ = none_ = copy_ = nullptr;
             spans_.fill(nullptr);
             legend_.fill(nullptr);

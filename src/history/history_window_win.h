@@ -4,8 +4,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "history/composition_panel_win.h"
 #include "history/graph_scale.h"
 #include "history/history_view.h"
 #include "platform/unique_handle_win.h"
@@ -28,6 +30,10 @@ class HistoryWindow : public Window {
 
     std::function<void(const ProcessGrowthEntry&)> OnProcessChosen;  // a grower's row was clicked
     std::function<bool()> ReadHighContrast;                          // empty: the system's setting
+    // The composition view: the system's figures, read at most once a second while it is shown; and the window closed,
+    // whatever read them can go.
+    std::function<void(CompositionReadings&)> ReadComposition;
+    std::function<void()> CompositionClosed;
 
   protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -55,6 +61,13 @@ class HistoryWindow : public Window {
     void DrawGrowerRow(const DRAWITEMSTRUCT& item, size_t row);
     void CopyCsv();
     void OnCommand(int id, int code);
+    // The composition of physical memory, a second view of the window (history_window_composition_win.cpp).
+    static constexpr UINT_PTR kCompositionTimer = 1;  // its reading, once a second while it is shown
+    bool CompositionShown() const { return composition_ && composition_->Shown(); }
+    void ToggleComposition();
+    CompositionColors CompositionColorsOf() const;
+    void PaintComposition(HDC dc);
+    void CloseComposition();
 
     const Settings& settings_;
     HistoryView view_;
@@ -76,6 +89,8 @@ class HistoryWindow : public Window {
     HWND none_ = nullptr;
     std::array<HWND, HistoryView::kGrowers> rows_{};
     HWND copy_ = nullptr;
+    HWND compositionButton_ = nullptr;
+    std::unique_ptr<CompositionPanel> composition_;  // made when first shown in an opening, gone when it closes
 
     UniqueFont font_, titleFont_;
     UniqueBrush background_;

@@ -45,8 +45,29 @@ void MemoryHistoryFeature::ShowWindow() {
         window_->ReadHighContrast = [this] {
             return sources_.HighContrast ? sources_.HighContrast() : HighContrastOn();
         };
+        window_->ReadComposition = [this](CompositionReadings& readings) { ReadComposition(readings); };
+        window_->CompositionClosed = [this] { compositionReader_.reset(); };
     }
     window_->Show();
+}
+
+// pdh.dll is loaded at the first reading after the window opened and freed when it closes. Compressed memory is the
+// working set of the system's Memory Compression process (Windows 10 and later), from the same process list as the
+// growth: there is no other figure for it that a user without administrator rights may read.
+void MemoryHistoryFeature::ReadComposition(CompositionReadings& readings) {
+    if (sources_.ReadComposition) {
+        sources_.ReadComposition(readings);
+    } else {
+        if (!compositionReader_)
+            compositionReader_ = std::make_unique<MemoryCompositionReader>();
+        compositionReader_->Read(readings);
+    }
+    if (sources_.ReadProcesses) {
+        sources_.ReadProcesses([&readings](const SystemProcessEntryView& e) {
+            if (e.Name == L"Memory Compression")
+                readings.Compressed = e.WorkingSet;
+        });
+    }
 }
 
 void MemoryHistoryFeature::CloseWindow() {

@@ -10,6 +10,7 @@
 
 #include "history/growing_process.h"
 #include "history/history_window_win.h"
+#include "history/memory_composition_reader_win.h"
 #include "history/memory_history.h"
 #include "history/process_growth.h"
 #include "history/recent_process_lists.h"
@@ -32,6 +33,8 @@ class MemoryHistoryFeature {
         std::function<void(ProcessIdentity identity, const std::string& exeName)> ProcessChosen;
         // Whether a process still runs as this program's user (ProcessQuery::OfThisUser); empty: never.
         std::function<bool(uint32_t processId, uint64_t creationFileTime)> SameUserProcess;
+        // The system's figures of memory's composition but Compressed; empty: MemoryCompositionReader's.
+        std::function<void(CompositionReadings&)> ReadComposition;
     };
 
     MemoryHistoryFeature(const Settings& settings, Sources sources);
@@ -67,6 +70,9 @@ class MemoryHistoryFeature {
     friend class MemoryHistoryFeatureProbe;  // the tests' way in
     // Reads every process into the fresh list and the growth, each entry also to `alsoVisit` when given; false when
     // the list could not be read.
+    // The window's composition view: the system's figures, and the compressed part from the process list.
+    void ReadComposition(CompositionReadings& readings);
+
     bool ReadFresh(uint32_t now, const std::function<void(const SystemProcessEntryView&)>& alsoVisit = nullptr);
 
     const Settings& settings_;
@@ -84,6 +90,7 @@ class MemoryHistoryFeature {
         uint64_t CreationTime;
         uint64_t Bytes;
     };
-    std::vector<MenuGrowth> menuGrowth_;     // ranked when the menu opens, for its rows' marks
-    std::unique_ptr<HistoryWindow> window_;  // made when first opened
+    std::vector<MenuGrowth> menuGrowth_;                          // ranked when the menu opens, for its rows' marks
+    std::unique_ptr<HistoryWindow> window_;                       // made when first opened
+    std::unique_ptr<MemoryCompositionReader> compositionReader_;  // while the window shows the composition
 };

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "history/history_window_win.h"
 #include "history/memory_history_feature_win.h"
@@ -19,8 +25,43 @@ class HistoryWindowProbe {
     RECT GraphArea() const { return w_.GraphArea(); }
     const GraphScale& Scale() const { return w_.scale_; }
     UINT Dpi() const { return w_.dpi_; }
+    // The composition view: its button, and each shown row's label, figure and meaning (the tooltip's text).
+    HWND CompositionButton() const { return w_.compositionButton_; }
+    // The button's click as it reaches the window (BM_CLICK needs the window active, which Wine may not give it).
+    void ClickComposition() const {
+        SendMessageW(w_.Hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w_.compositionButton_), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(w_.compositionButton_));
+    }
+    bool CompositionShown() const { return w_.CompositionShown(); }
+    RECT CompositionBar() const { return w_.composition_->bar_; }
+    struct CompositionRowText {
+        std::wstring Label, Value, Meaning;
+        HWND LabelWindow, ValueWindow;
+    };
+    std::vector<CompositionRowText> CompositionRows() const {
+        std::vector<CompositionRowText> rows;
+        const CompositionPanel& p = *w_.composition_;
+        for (size_t i = 0; i < p.labels_.size(); ++i) {
+            if (!IsWindowVisible(p.labels_[i]))
+                continue;
+            wchar_t meaning[512] = {};
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = w_.Hwnd();
+            tool.uId = reinterpret_cast<UINT_PTR>(p.values_[i]);
+            tool.lpszText = meaning;
+            SendMessageW(p.tooltip_.Get(), TTM_GETTEXTW, std::size(meaning), reinterpret_cast<LPARAM>(&tool));
+            rows.push_back({Text(p.labels_[i]), Text(p.values_[i]), meaning, p.labels_[i], p.values_[i]});
+        }
+        return rows;
+    }
 
   private:
+    static std::wstring Text(HWND h) {
+        wchar_t text[256] = {};
+        GetWindowTextW(h, text, 256);
+        return text;
+    }
     HistoryWindow& w_;
 };
 

@@ -427,7 +427,8 @@ TEST(HistoryWindow, HundredOpeningsLeaveWindowsAndObjectsWhereTheyWere) {
 TEST(HistoryWindow, ShownTextsFollowTheLanguage) {
     const TextId own[] = {TextId::HistoryTitle,   TextId::HistoryTenMinutes, TextId::HistoryHour,
                           TextId::HistoryDay,     TextId::HistoryInUse,      TextId::HistoryCommitted,
-                          TextId::HistoryGrowers, TextId::HistoryNoGrowth,   TextId::HistoryCopy};
+                          TextId::HistoryGrowers, TextId::HistoryNoGrowth,   TextId::HistoryCopy,
+                          TextId::CompositionView};
     for (Language language : {Language::English, Language::Chinese}) {
         SetLanguage(language);
         Rig rig;
