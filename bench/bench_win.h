@@ -37,7 +37,10 @@ inline std::unique_ptr<MainForm> CreateBenchForm(SystemHooks options) {
     options.ProgramFolder = std::wstring(temp) + L"lumivex-bench\\";
     CreateDirectoryW(options.ProgramFolder.c_str(), nullptr);
     DeleteFileW((options.ProgramFolder + L"Lumivex.Settings").c_str());
+    const std::function<void(const char*)> step = options.StartupStep;
     auto form = std::make_unique<MainForm>(std::move(options));
+    if (step)
+        step("form made");
     if (!form->Create()) {
         std::fprintf(stderr, "cannot create the main form\n");
         return nullptr;

@@ -3,12 +3,12 @@
 // measured once they have settled; then where the program's start-up takes its private bytes, step by step, in a
 // fresh process of this benchmark that starts the program's form the way the program does.
 //   lumivex_bench_footprint [path of Lumivex.exe]
-// Prints kilobytes and the ratio. Target: program / minimal meter <= 1.5.
+// Prints kilobytes and the ratio. Target: program / minimal meter <= 1.4.
 #include <windows.h>
 // after windows.h
-#include <ole2.h>
 #include <psapi.h>
 
+#include <malloc.h>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -18,7 +18,10 @@
 #include "bench_win.h"
 
 namespace {
-// Wine leaves PrivateUsage empty; PagefileUsage is the same figure, the process's commit charge.
+// The process's private bytes: on Windows PagefileUsage is its commit charge. Wine leaves PrivateUsage empty and gives
+// as PagefileUsage the process's resident anonymous memory (Linux's RssAnon): what it has written rather than what it
+// has committed, so memory committed and never touched does not count there; and Wine copies into such memory an
+// executable whose sections are not aligned to pages in its file, as MinGW's are not, where Windows maps it.
 double PrivateKb(HANDLE process) {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
@@ -33,17 +36,28 @@ std::wstring OwnPath() {
     return path;
 }
 
-// The program's start-up in this process, in the program's order, with the figure after each step.
+// Bytes in use in the C runtime's heap, where the program's new and malloc take their memory.
+double HeapKb() {
+    _HEAPINFO entry{};
+    double used = 0;
+    while (_heapwalk(&entry) == _HEAPOK) {
+        if (entry._useflag == _USEDENTRY)
+            used += static_cast<double>(entry._size);
+    }
+    return used / 1024.0;
+}
+
+// The program's start-up in this process, in the program's order, with the figures after each step.
 int RunStartupSteps() {
-    double last = PrivateKb(GetCurrentProcess());
+    double last = PrivateKb(GetCurrentProcess()), lastHeap = HeapKb();
     auto note = [&](const char* step) {
-        const double now = PrivateKb(GetCurrentProcess());
-        std::printf("  %-20s %+8.0f KB  (%8.0f KB)\n", step, now - last, now);
+        const double now = PrivateKb(GetCurrentProcess()), heap = HeapKb();
+        std::printf("  %-20s %+8.0f KB  (%8.0f KB)   heap %+7.0f KB  (%6.0f KB)\n", step, now - last, now,
+                    heap - lastHeap, heap);
         last = now;
+        lastHeap = heap;
     };
     note("process");
-    OleInitialize(nullptr);
-    note("OLE");
     SystemHooks hooks;
     hooks.StartupStep = note;
     auto form = CreateBenchForm(std::move(hooks));
@@ -103,7 +117,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const double m = Median(minimalKb), l = Median(lumivexKb);
     std::printf("private bytes: minimal tray meter %8.0f KB\n", m);
-    std::printf("private bytes: Lumivex            %8.0f KB   %.2f x the minimal meter (target <= 1.5)\n", l, l / m);
+    std::printf("private bytes: Lumivex            %8.0f KB   %.2f x the minimal meter (target <= 1.4)\n", l, l / m);
 
     std::printf("start-up of the program's form, step by step (private bytes added):\n");
     std::fflush(stdout);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a Lumivex.exe as it is shipped: at most 600,000 bytes for the 32-bit build and 640,000 for the 64-bit
-# one, importing only Windows system DLLs (the C and C++ runtimes are linked in), without debug information but
-# with a debug link to its symbols file, and without a PE time stamp.
+# one, importing only Windows system DLLs (the C and C++ runtimes are linked in) and none of those it loads only when
+# first needed, without debug information but with a debug link to its symbols file, and without a PE time stamp.
 #   tools/check_shipped.sh Lumivex.exe
 set -euo pipefail
 export TZ=UTC
@@ -26,9 +26,13 @@ size=$(stat -c %s "$exe")
 # Known system DLLs only; anything else would have to travel with the program.
 system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msimg32.dll msvcrt.dll ole32.dll
     oleaut32.dll shell32.dll user32.dll "
+# What the program loads from System32 the first time it needs it (platform/system_library_win.h), never at its
+# start: COM (ole32, and oleaut32 with it), the common controls and the common dialogs.
+first_use_dlls=" ole32.dll oleaut32.dll comctl32.dll comdlg32.dll "
 while read -r dll; do
     lower=${dll,,}
     [[ "$system_dlls" == *" $lower"[[:space:]]* ]] || fail "imports $dll, which is not a system DLL"
+    [[ "$first_use_dlls" != *" $lower "* ]] || fail "imports $dll, which it loads only when first needed"
 done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
 
 sections=$("$objdump" -h "$exe")

@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <ole2.h>
 
 #include "app/main_form_win.h"
 #include "app/single_instance_win.h"
@@ -31,16 +30,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int) {
         return 0;
     InstallCrashHandler();
 
-    // The common controls are loaded by the first dialog that needs them (platform/common_controls_win.cpp).
-    OleInitialize(nullptr);
-
-    int exitCode = 0;
-    {
-        MainForm form;
-        if (!form.Create())
-            return 1;
-        exitCode = RunMessageLoop(form);
-    }
-    OleUninitialize();
-    return exitCode;
+    // The common controls are loaded by the first dialog that needs them (platform/common_controls_win.cpp), and COM
+    // by the first call that needs it, for that call (platform/com_scope_win.h): the program starts without OLE.
+    MainForm form;
+    if (!form.Create())
+        return 1;
+    return RunMessageLoop(form);
 }

@@ -39,8 +39,12 @@ ReportBuffers* Buffers() {
 // The pipe on which the writer tells the dump's name: read here, written by the writer (its standard output).
 UniqueKernelHandle gNameReader;
 UniqueKernelHandle gNameWriter;
-// The thread that starts the writer, made at installation: it has a whole stack of its own after a stack overflow,
-// and the crashing thread waits for it a bounded time, even should starting a process hang in the crashed process.
+// The thread that starts the writer, made at installation and kept suspended until a crash resumes it: it has a
+// whole stack of its own after a stack overflow, and the crashing thread waits for it a bounded time, even should
+// starting a process hang in the crashed process. Suspended, it costs the process almost nothing, where under Wine a
+// thread that has run keeps a megabyte of written stack (0.97 MB of private bytes; a page or two on Windows). The
+// system attaches the libraries to it when it first runs, under the loader lock, so a crash inside a library's
+// initialisation ends within the same bound without a dump.
 UniqueKernelHandle gReporter;
 UniqueKernelHandle gReportAsked;
 UniqueKernelHandle gReportDone;
@@ -157,6 +161,7 @@ unsigned long DumpCrash(EXCEPTION_POINTERS* exception, char* name, size_t nameSi
     gAskedException = exception;
     gAskedThread = GetCurrentThreadId();
     SetEvent(gReportAsked.Get());
+    ResumeThread(gReporter.Get());  // the first report starts it; it runs on from then
     if (WaitForSingleObject(gReportDone.Get(), kCrashDumpWriterWait + 1000) != WAIT_OBJECT_0)
         return WAIT_TIMEOUT;
     for (size_t i = 0; i + 1 < nameSize && i + 1 < sizeof gReportName && gReportName[i]; ++i) {
@@ -234,7 +239,7 @@ void InstallCrashHandler() {
         gReportAsked.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         gReportDone.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         if (gReportAsked && gReportDone)
-            gReporter.Reset(CreateThread(nullptr, 0, RunReporter, nullptr, 0, nullptr));
+            gReporter.Reset(CreateThread(nullptr, 0, RunReporter, nullptr, CREATE_SUSPENDED, nullptr));
     }
     ULONG reserve = kStackReserve;
     SetThreadStackGuarantee(&reserve);

@@ -1,9 +1,8 @@
 #include "processes/process_actions_win.h"
 
-#include <shellapi.h>
-
 #include "memory/working_set_win.h"
 #include "platform/ascii_text.h"
+#include "platform/com_scope_win.h"
 #include "platform/privilege_win.h"
 #include "platform/text_win.h"
 #include "platform/unique_handle_win.h"
@@ -77,7 +76,7 @@ ProcessActionOutcome RunProcessAction(int choice,
             if (folder.empty())
                 return ProcessActionOutcome::Nothing;
             std::wstring quoted = L"\"" + Widen(folder) + L"\"";
-            ShellExecuteW(owner, L"OPEN", quoted.c_str(), L"", L"", SW_SHOW);
+            ShellOpen(owner, L"OPEN", quoted, SW_SHOW);
             return ProcessActionOutcome::Done;
         }
         case ChoiceFreeMemory: {

@@ -1,11 +1,10 @@
 #include "system/system_commands_win.h"
 
-#include <ole2.h>
 #include <oleauto.h>
-#include <shellapi.h>
 
 #include <algorithm>
 
+#include "platform/com_scope_win.h"
 #include "platform/error_report_win.h"
 #include "platform/system_library_win.h"
 #include "platform/text_win.h"
@@ -20,7 +19,7 @@ std::wstring TaskManagerPath() {
 }
 
 void LaunchTaskManager(HWND owner) {
-    ShellExecuteW(owner, L"Open", TaskManagerPath().c_str(), L"", L"", SW_SHOW);
+    ShellOpen(owner, L"Open", TaskManagerPath(), SW_SHOW);
 }
 
 bool LockComputer() {
@@ -52,17 +51,15 @@ void ShowRunDialog(const std::string& productName, HWND owner, HICON icon) {
     };
     std::wstring title = buffer(Text(TextId::RunTitle), kRunDialogTitleBuffer);
     std::wstring description = buffer(RunDialogDescription(productName), kRunDialogDescriptionBuffer);
+    // The dialog completes what is typed and starts it through the shell, both of which use COM.
+    ComScope com;
     runFileDlg(owner, icon, nullptr, title.c_str(), description.c_str(), 0);
 }
 
 void ShowShutDownDialog() {
-    CLSID clsid;
+    ComScope com;
     IDispatch* shell = nullptr;
-    HRESULT hr = CLSIDFromProgID(L"Shell.Application", &clsid);
-    if (SUCCEEDED(hr)) {
-        hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                              reinterpret_cast<void**>(&shell));
-    }
+    HRESULT hr = com.CreateByProgId(L"Shell.Application", IID_IDispatch, reinterpret_cast<void**>(&shell));
     if (SUCCEEDED(hr)) {
         // Late bound, by name, as scripts call it.
         OLECHAR name[] = L"ShutdownWindows";
@@ -85,6 +82,6 @@ void ShowShutDownDialog() {
 bool OpenWebPage(HWND owner, const std::string& address) {
     if (!IsWebAddress(address))
         return false;
-    ShellExecuteW(owner, L"Open", Widen(address).c_str(), L"", L"", SW_SHOWNORMAL);
+    ShellOpen(owner, L"Open", Widen(address), SW_SHOWNORMAL);
     return true;
 }
