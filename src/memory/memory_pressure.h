@@ -38,5 +38,11 @@ constexpr double kHighPageReadsPerSecond = 1000;
 constexpr double kModeratePageReadsPerSecond = 100;
 }  // namespace PressureThresholds
 
+// The system's raw readings of one tick; nothing for what it could not give.
+struct PressureSignals {
+    std::optional<bool> LowMemory;          // the low-memory resource notification's state
+    std::optional<uint32_t> PageReadCount;  // pages read from disk since the system started, a running 32-bit count
+};
+
 // The level of one moment: the first row of the rule that holds, rows from high to low.
 PressureReading RatePressure(const PressureInputs& inputs);
