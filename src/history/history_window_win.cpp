@@ -41,7 +41,8 @@ GraphPalette LightPalette() {
     return {};
 }
 GraphPalette DarkPalette() {
-    return {0x2C2C2C, 0x404040, 0xFFC24C, 0x4D3B1F, 0x6B5229, 0x3C8CF0, 0x00B9FF, 0x5A5AFF, 0xC8C8C8};
+    return {0x2C2C2C, 0x404040, 0xFFC24C, 0x4D3B1F, 0x6B5229, 0x3C8CF0,
+            0x00B9FF, 0x5A5AFF, 0xC8C8C8, 0x00B9FF, 0x5A5AFF};
 }
 // High contrast: only the colours the user chose.
 GraphPalette SystemPalette() {
@@ -54,6 +55,8 @@ GraphPalette SystemPalette() {
             GetSysColor(COLOR_HOTLIGHT),
             text,
             text,
+            text,
+            GetSysColor(COLOR_GRAYTEXT),
             text};
 }
 
