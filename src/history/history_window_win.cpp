@@ -149,6 +149,7 @@ void HistoryWindow::CreateChildren() {
         rows_[i] =
             Child(Hwnd(), L"BUTTON", BS_OWNERDRAW | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), kRowId + static_cast<int>(i));
     copy_ = Child(Hwnd(), L"BUTTON", BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, kCopyId, Text(TextId::HistoryCopy));
+    CreatePressureLine();
 }
 
 void HistoryWindow::ApplyLook() {
@@ -222,6 +223,7 @@ void HistoryWindow::Layout() {
     for (size_t i = 0; i < rows_.size(); ++i)
         place(rows_[i], kPad, kRowsTop + static_cast<int>(i) * kRowStep, inner, kRowHeight);
     place(copy_, kWidth - kPad - kCopyWidth, kCopyTop, kCopyWidth, kButtonHeight);
+    LayPressureLine();
     LayScale();
 }
 
@@ -532,4 +534,29 @@ LRESULT HistoryWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return Window::HandleMessage(msg, wParam, lParam);
+}
+
+// The pressure's line shares the title row: the title keeps its left part, the line the right, aligned to the right
+// edge and on the title's baseline.
+namespace {
+constexpr int kPressureWidth = 150;
+}  // namespace
+
+void HistoryWindow::CreatePressureLine() {
+    pressure_ = Child(Hwnd(), L"STATIC", SS_NOPREFIX | SS_RIGHT, 0);
+    ShowPressure(pressureLevel_);
+}
+
+void HistoryWindow::LayPressureLine() {
+    auto s = [this](int v) { return ScaleForDpi(v, dpi_); };
+    const int inner = kWidth - 2 * kPad;
+    MoveWindow(title_, s(kPad), s(kTitleTop), s(inner - kPressureWidth), s(kTitleHeight), FALSE);
+    MoveWindow(pressure_, s(kWidth - kPad - kPressureWidth), s(kTitleTop + kTitleHeight - kLineHeight),
+               s(kPressureWidth), s(kLineHeight), FALSE);
+}
+
+void HistoryWindow::ShowPressure(PressureLevel level) {
+    pressureLevel_ = level;
+    if (pressure_)
+        SetWindowTextW(pressure_, Widen(FormatText(TextId::HistoryPressure, {PressureLevelText(level)})).c_str());
 }

@@ -25,6 +25,8 @@ class HistoryWindow : public Window {
     bool IsOpen() const { return Hwnd() != nullptr; }
     // A new tick: redraws if open.
     void Refresh();
+    // The memory pressure of the newest tick: "Pressure: low" at the right of the title row.
+    void ShowPressure(PressureLevel level);
 
     std::function<void(const ProcessGrowthEntry&)> OnProcessChosen;  // a grower's row was clicked
     std::function<bool()> ReadHighContrast;                          // empty: the system's setting
@@ -55,6 +57,8 @@ class HistoryWindow : public Window {
     void DrawGrowerRow(const DRAWITEMSTRUCT& item, size_t row);
     void CopyCsv();
     void OnCommand(int id, int code);
+    void CreatePressureLine();
+    void LayPressureLine();
 
     const Settings& settings_;
     HistoryView view_;
@@ -76,6 +80,8 @@ class HistoryWindow : public Window {
     HWND none_ = nullptr;
     std::array<HWND, HistoryView::kGrowers> rows_{};
     HWND copy_ = nullptr;
+    HWND pressure_ = nullptr;
+    PressureLevel pressureLevel_ = PressureLevel::Low;
 
     UniqueFont font_, titleFont_;
     UniqueBrush background_;

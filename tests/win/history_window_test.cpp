@@ -452,6 +452,9 @@ TEST(HistoryWindow, ShownTextsFollowTheLanguage) {
             bool fromTable = false;
             for (TextId id : own)
                 fromTable = fromTable || text == Widen(Text(id, language));
+            // The pressure's line: "Pressure: low", "内存压力：低".
+            fromTable = fromTable || text == Widen(FormatText(Text(TextId::HistoryPressure, language),
+                                                              {Text(TextId::PressureLow, language)}));
             EXPECT_TRUE(fromTable) << Narrow(text);
         }
         rig.Window.Close();
