@@ -36,8 +36,8 @@ static_assert(offsetof(PerformanceInformationStart, PageReadCount) == 80, "SYSTE
 constexpr size_t kPerformanceInformationBytes = 1024;
 }  // namespace
 
-// Wine gives the notification but never signals it, and its performance information counts no pages read: both read
-// as not pressing there.
+// Where the system gives no notification or no performance information (Wine may give either without the figures
+// moving), the reading is missing or steady, and reads as not pressing.
 PressureSignalReader::PressureSignalReader()
     : lowMemory_(CreateMemoryResourceNotification(LowMemoryResourceNotification)) {}
 
