@@ -3,8 +3,10 @@
 //   floor:                one GlobalMemoryStatusEx and one NIM_MODIFY with a fixed icon and tip;
 //   floor, shell redraws: the same, alternating two fixed icons and tips, so the shell shows a change each time;
 //   full tick:            RefreshTick with a reading that changes picture and hint every time;
-//   unchanged tick:       RefreshTick with a reading that gives the picture and hint already shown.
-// Prints nanoseconds per operation and the ratios. Target: full tick / floor with redraw <= 1.1.
+//   unchanged tick:       RefreshTick with a reading that gives the picture and hint already shown;
+//   pressure reading:     the tick's memory-pressure readings alone (one NtQuerySystemInformation, one
+//                         QueryMemoryResourceNotification), which every tick above includes.
+// Prints nanoseconds per operation and the ratios. Target: full tick / floor with redraw <= 1.05.
 // Then the memory history window opened from the menu's command over that history, the first time (its window,
 // fonts and buffers made) and again (target: under 50 ms), each time until it has painted.
 
@@ -21,6 +23,7 @@
 #include "app/main_form_win.h"
 #include "bench_win.h"
 #include "memory/memory_status_win.h"
+#include "memory/pressure_signal_reader_win.h"
 #include "resource.h"
 #include "tray/tray_picture_win.h"
 
@@ -95,13 +98,16 @@ int main() {
     };
 
     const int runs = 50, rounds = 21;
-    std::vector<double> floors, redraws, fulls, unchangeds;
+    const PressureSignalReader pressureReader;
+    auto pressure = [&] { (void)pressureReader.Read(); };
+    std::vector<double> floors, redraws, fulls, unchangeds, pressures;
     for (int r = 0; r < rounds; ++r) {
         floors.push_back(NsPerRun(floor, runs));
         redraws.push_back(NsPerRun(floorRedraw, runs));
         fulls.push_back(NsPerRun(full, runs));
         unchanged();  // the first tick with the fixed reading still shows a change
         unchangeds.push_back(NsPerRun(unchanged, runs));
+        pressures.push_back(NsPerRun(pressure, runs));
         Pump();
     }
     const double f = Median(floors), fr = Median(redraws), t = Median(fulls), u = Median(unchangeds);
@@ -110,9 +116,12 @@ int main() {
     std::printf("floor with a change the shell must redraw             %10.0f ns   %.2f x floor\n", fr, fr / f);
     std::printf(
         "full tick, new picture and hint every time            %10.0f ns   %.2f x floor, "
-        "%.2f x floor with redraw (target <= 1.1)\n",
+        "%.2f x floor with redraw (target <= 1.05)\n",
         t, t / f, t / fr);
     std::printf("unchanged tick (nothing sent to the shell)            %10.0f ns   %.3f x floor\n", u, u / f);
+    const double p = Median(pressures);
+    std::printf("pressure reading (in every tick above)                %10.0f ns   %.3f x floor with redraw\n", p,
+                p / fr);
 
     auto openHistory = [&] {
         SendMessageW(form.Hwnd(), WM_COMMAND, IDM_MEMORY_HISTORY, 0);

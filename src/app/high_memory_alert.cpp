@@ -23,7 +23,8 @@ void HighMemoryAlert::Check(int load,
                             uint32_t now,
                             Settings& settings,
                             IHighMemoryActions& actions,
-                            int commitPercent) {
+                            int commitPercent,
+                            PressureReading pressure) {
     // The quiet time ends when five minutes have passed since the warning. Elapsed time is taken as an unsigned
     // difference and the end is noted on every tick, so neither the 49.7-day wrap of the tick count nor a long
     // calm (when a signed difference would flip) can hold a later warning back.
@@ -32,11 +33,15 @@ void HighMemoryAlert::Check(int load,
     Finally remember([&] {
         previousLoad_ = load;
         previousCommit_ = commitPercent;
+        previousPressure_ = pressure.Level;
     });
 
     if (!settings.Warn && !settings.FreeOnHighMemory && !settings.WarnMsgBox)
         return;
-    const bool physical = previousLoad_ < settings.RedPercent && settings.RedPercent <= load;
+    // With WarnOnPressure a high load alone (much of it cache) warns of nothing; memory that is short does.
+    const bool physical = settings.WarnOnPressure
+                              ? previousPressure_ != PressureLevel::High && pressure.Level == PressureLevel::High
+                              : previousLoad_ < settings.RedPercent && settings.RedPercent <= load;
     const int commitRed = settings.CommitRedPercent;
     const bool commit = commitRed > 0 && previousCommit_ < commitRed && commitRed <= commitPercent;
     if (!physical && !commit)
@@ -46,20 +51,35 @@ void HighMemoryAlert::Check(int load,
         return;
     quietTime_ = true;
     nextWarningTick_ = now + kQuietTimeMs;
-    Warn(physical ? load : commitPercent, !physical, settings, actions);
+    if (!physical)
+        Warn(commitPercent, Cause::Commit, PressureReason::None, settings, actions);
+    else if (settings.WarnOnPressure)
+        Warn(load, Cause::Pressure, pressure.Reason, settings, actions);
+    else
+        Warn(load, Cause::Load, PressureReason::None, settings, actions);
 }
 
-// A full commit charge is not eased by trimming working sets (that only moves pages to the page file): its warning
-// trims nothing by itself and keeps the choice.
-void HighMemoryAlert::Warn(int percent, bool commit, Settings& settings, IHighMemoryActions& actions) {
+// A full commit charge is not eased by trimming working sets (that only moves pages to the page file): its warning,
+// and that of a pressure the commit charge makes, trims nothing by itself and keeps the choice. The pressure's
+// warning says why memory is short before what to do.
+void HighMemoryAlert::Warn(int percent,
+                           Cause cause,
+                           PressureReason why,
+                           Settings& settings,
+                           IHighMemoryActions& actions) {
+    const bool commit = cause == Cause::Commit || why == PressureReason::CommitCharge;
     const bool trimmed = settings.FreeOnHighMemory && !commit;
     if (trimmed)
         actions.TrimMemory(FreeTrigger::HighMemory);
     std::string message = Text(commit    ? TextId::CommitHighContent
                                : trimmed ? TextId::HighMemoryTrimmed
                                          : TextId::HighMemoryClose);
-    const std::string title =
-        FormatText(commit ? TextId::CommitHighTitle : TextId::HighMemoryTitle, {std::to_string(percent)});
+    if (cause == Cause::Pressure && !commit)
+        message = Text(TextId::PressureHighContent) + ("\n" + message);
+    const std::string title = cause == Cause::Pressure ? Text(TextId::PressureHighTitle)
+                                                       : FormatText(cause == Cause::Commit ? TextId::CommitHighTitle
+                                                                                           : TextId::HighMemoryTitle,
+                                                                    {std::to_string(percent)});
     GrowingProcess grower;
     const bool named = actions.FindGrower(grower);
     if (named)

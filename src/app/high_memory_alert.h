@@ -5,6 +5,7 @@
 
 #include "history/growing_process.h"
 #include "memory/freed_memory.h"
+#include "memory/memory_pressure.h"
 #include "settings/settings.h"
 
 // The warning dialog's button list and the result of each button; -1 for a button it does not have.
@@ -35,24 +36,33 @@ class IHighMemoryActions {
     virtual void EndProcess(const GrowingProcess& /*process*/) {}
 };
 
-// The warning when the memory load crosses RedPercent upwards, or the commit charge CommitRedPercent of its limit
-// (when set): at most one per five minutes, one dialog at a time.
+// The warning when the memory load crosses RedPercent upwards (with WarnOnPressure: when the memory pressure turns
+// high instead), or the commit charge CommitRedPercent of its limit (when set): at most one per five minutes, one
+// dialog at a time.
 class HighMemoryAlert {
   public:
     static constexpr uint32_t kQuietTimeMs = 300000;
 
-    // One tick: `load` is the tick's memory load, `commitPercent` its commit charge in percent of the limit, `now`
-    // the system tick count in milliseconds. Unticking the dialog's box for good turns settings.WarnMsgBox off.
-    void Check(int load, uint32_t now, Settings& settings, IHighMemoryActions& actions, int commitPercent = 0);
+    // One tick: `load` is the tick's memory load, `commitPercent` its commit charge in percent of the limit,
+    // `pressure` its memory pressure, `now` the system tick count in milliseconds. Unticking the dialog's box for
+    // good turns settings.WarnMsgBox off.
+    void Check(int load,
+               uint32_t now,
+               Settings& settings,
+               IHighMemoryActions& actions,
+               int commitPercent = 0,
+               PressureReading pressure = {});
 
     int PreviousLoad() const { return previousLoad_; }
     uint32_t NextWarningTick() const { return nextWarningTick_; }
     bool WarningDialogOpen() const { return warningDialogOpen_; }
 
   private:
-    void Warn(int load, bool commit, Settings& settings, IHighMemoryActions& actions);
+    enum class Cause { Load, Commit, Pressure };
+    void Warn(int percent, Cause cause, PressureReason why, Settings& settings, IHighMemoryActions& actions);
 
     int previousLoad_ = 0;
+    PressureLevel previousPressure_ = PressureLevel::Low;
     int previousCommit_ = 0;
     uint32_t nextWarningTick_ = 0;
     bool quietTime_ = false;  // a warning was given less than five minutes ago

@@ -27,9 +27,22 @@ void MainForm::InitTick() {
 void MainForm::RefreshTick() {
     const MemorySample sample = hooks_.Sample();
     const uint32_t now = hooks_.TickCount();
-    view_.Show(*tray_, sample, settings_);
-    history_.Tick(sample, now);
-    alert_.Check(static_cast<int>(sample.MemoryLoad), now, settings_, *this, static_cast<int>(sample.CommitPercent()));
+    const PressureReading pressure = ReadPressure(sample, now);
+    view_.Show(*tray_, sample, settings_, pressure.Level);
+    history_.Tick(sample, now, pressure.Level);
+    alert_.Check(static_cast<int>(sample.MemoryLoad), now, settings_, *this, static_cast<int>(sample.CommitPercent()),
+                 pressure);
+}
+
+// One reading of the system's signals a tick, the page reads' rate kept over the ticks.
+PressureReading MainForm::ReadPressure(const MemorySample& sample, uint32_t now) {
+    const PressureSignals signals = hooks_.ReadPressure();
+    pageReads_.Add(now, signals.PageReadCount);
+    PressureInputs inputs;
+    inputs.LowMemorySignal = signals.LowMemory;
+    inputs.CommitPercent = sample.CommitPercent();
+    inputs.PageReadsPerSecond = pageReads_.SustainedPerSecond();
+    return RatePressure(inputs);
 }
 
 void MainForm::ShowBalloon(const std::string& title, const std::string& text) {

@@ -43,6 +43,8 @@ MainForm::MainForm(SystemHooks hooks)
         h.Sample = ReadMemoryStatus;
     if (!h.TickCount)
         h.TickCount = [] { return static_cast<uint32_t>(GetTickCount()); };
+    if (!h.ReadPressure)
+        h.ReadPressure = [this] { return pressureReader_.Read(); };
     if (!h.TrimProcess)
         h.TrimProcess = [](DWORD id) { TrimProcessWorkingSet(id); };
     if (!h.WarningDialog) {

@@ -14,6 +14,8 @@
 #include "app/tray_icon_view_win.h"
 #include "app/tray_menu_win.h"
 #include "history/memory_history_feature_win.h"
+#include "memory/page_read_rate.h"
+#include "memory/pressure_signal_reader_win.h"
 #include "memory/ram_optimization_win.h"
 #include "options/options_dialog_win.h"
 #include "platform/simple_timer_win.h"
@@ -128,6 +130,11 @@ class MainForm : public Window, private ITrayMenuOwner, private IHighMemoryActio
     bool LoadFirstRunTheme(int index);
     void ApplyDefaultTheme();
 
+    // The memory pressure of a tick from the system's readings (main_form_tick_win.cpp).
+    PressureReading ReadPressure(const MemorySample& sample, uint32_t now);
+
+    PressureSignalReader pressureReader_;  // before the hooks, whose default reaches it
+    PageReadRate pageReads_;
     SystemHooks hooks_;
     std::function<void(const std::string&)> previousErrorReporter_;
     std::wstring programFolder_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "memory/memory_pressure.h"
 #include "memory/memory_sample.h"
 #include "options/options_dialog_win.h"
 #include "processes/process_actions_win.h"
@@ -23,8 +24,11 @@ struct SystemHooks {
     std::wstring UserDataFolder;  // empty: the per-user application-data folder
     bool QuitOnDestroy = true;    // the program's form ends the message loop; a test's does not
 
-    std::function<MemorySample()> Sample;                       // GlobalMemoryStatusEx
-    std::function<uint32_t()> TickCount;                        // GetTickCount
+    std::function<MemorySample()> Sample;  // GlobalMemoryStatusEx
+    std::function<uint32_t()> TickCount;   // GetTickCount
+    // The memory pressure's readings of a tick (PressureSignalReader: the low-memory notification, the performance
+    // counters' pages read).
+    std::function<PressureSignals()> ReadPressure;
     std::function<void(DWORD processId)> TrimProcess;           // SetProcessWorkingSetSize
     std::function<int(TaskDialogTexts& dialog)> WarningDialog;  // the high-memory dialog; returns the button
     std::function<UINT()> PrimaryDpi;                           // the DPI of the notification area's monitor

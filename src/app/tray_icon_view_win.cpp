@@ -20,7 +20,7 @@ void TrayIconView::SetDisplayFont(const FontSpec& font) {
     displayFont_ = CreateFontForDpi(font, 96);
 }
 
-void TrayIconView::Show(TrayIcon& tray, const MemorySample& sample, const Settings& settings) {
+void TrayIconView::Show(TrayIcon& tray, const MemorySample& sample, const Settings& settings, PressureLevel pressure) {
     ITrayTextPainter* text = nullptr;
     if (!settings.InternalFont) {
         if (!textPainter_)
@@ -31,6 +31,7 @@ void TrayIconView::Show(TrayIcon& tray, const MemorySample& sample, const Settin
     const GdiSystemColors colors;
     TrayRenderContext context{colors, text, UserNumberSeparators()};
     context.Size = iconSize_;
+    context.Pressure = pressure;
     const TrayImage image = RenderTrayImage(sample, highContrast_ ? HighContrastLook(settings) : settings, context);
 
     // The shell call is most of a tick's cost: a tick that would show the same picture (of the same size) and hint

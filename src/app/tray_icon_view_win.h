@@ -26,7 +26,10 @@ class TrayIconView {
     void SetDisplayFont(const FontSpec& font);
     void ReleaseDisplayFont() { displayFont_.Reset(); }
     // Draws the sample and sends picture and hint to the tray, unless both equal what it shows already.
-    void Show(TrayIcon& tray, const MemorySample& sample, const Settings& settings);
+    void Show(TrayIcon& tray,
+              const MemorySample& sample,
+              const Settings& settings,
+              PressureLevel pressure = PressureLevel::Low);
     // A picture has been sent: the start-up tick has run.
     bool PictureShown() const { return pictureShown_; }
     int IconSize() const { return iconSize_; }

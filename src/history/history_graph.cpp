@@ -30,6 +30,10 @@ int GraphColumn(uint64_t ageMs, uint64_t spanMs, int width) {
     return width - 1 - static_cast<int>(std::lround(age * (width - 1) / double(spanMs)));
 }
 
+int PressureStripHeight(int height) {
+    return std::max(height / 24, 3);
+}
+
 namespace {
 // What a segment does in each of its columns, given the row it passes there.
 template <typename PerColumn>
@@ -93,6 +97,15 @@ void DrawHistoryGraph(Canvas& canvas,
             int top = GraphRow(a.LoadHigh + (b.LoadHigh - a.LoadHigh) * t, h);
             canvas.Fill(x, top, x + 1, GraphRow(low, h) + 1, palette.LoadBand);
         });
+    });
+    // The pressure as a strip along the bottom, under the load: each column the level of the newer point of its pair,
+    // moderate and high in colour, low left as it is.
+    const int strip = std::min(PressureStripHeight(h), h);
+    ForEachJoinedPair(points, count, layout, w, [&](int x1, const GraphPoint&, int x2, const GraphPoint& b) {
+        if (b.Pressure == PressureLevel::Low)
+            return;
+        const uint32_t color = b.Pressure == PressureLevel::High ? palette.PressureHigh : palette.PressureModerate;
+        canvas.Fill(x1, h - strip, x2 + 1, h, color);
     });
     HorizontalLine(canvas, GraphRow(layout.YellowPercent, h), lw, palette.Yellow);
     HorizontalLine(canvas, GraphRow(layout.RedPercent, h), lw, palette.Red);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "memory/memory_pressure.h"
+
 // A rectangular picture, Width x Height, row by row from the top; colours as 0x00BBGGRR.
 struct Canvas {
     Canvas(int width, int height);  // all 0
@@ -25,6 +27,7 @@ struct GraphPoint {
     uint64_t AgeMs = 0;
     float Load = 0, LoadLow = 0, LoadHigh = 0, Commit = 0;
     bool GapBefore = false;
+    PressureLevel Pressure = PressureLevel::Low;  // the highest in the point's time
 };
 
 struct GraphPalette {
@@ -37,6 +40,8 @@ struct GraphPalette {
     uint32_t Yellow = 0x00B9FF;
     uint32_t Red = 0x3838E8;
     uint32_t Marker = 0x5C5C5C;
+    uint32_t PressureModerate = 0x00B9FF;  // the pressure strip; low leaves it the load's area
+    uint32_t PressureHigh = 0x3838E8;
 };
 
 struct GraphLayout {
@@ -52,6 +57,9 @@ struct GraphLayout {
 int GraphRow(double percent, int height);
 // The column of an age: 0 at the right edge, SpanMs at the left one.
 int GraphColumn(uint64_t ageMs, uint64_t spanMs, int width);
+
+// The height of the pressure strip along the bottom of a graph height pixels high.
+int PressureStripHeight(int height);
 
 // Draws the whole graph of points (oldest first) from scratch.
 void DrawHistoryGraph(Canvas& canvas,

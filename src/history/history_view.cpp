@@ -36,7 +36,8 @@ GraphPoint PointOf(uint64_t ageMs,
             static_cast<float>(min.Load),
             static_cast<float>(max.Load),
             static_cast<float>(CommitChargePercent(mean.CommitUsed, mean.CommitLimit)),
-            gapBefore};
+            gapBefore,
+            max.PressureLevelOf()};
 }
 }  // namespace
 

@@ -41,7 +41,8 @@ GraphPalette LightPalette() {
     return {};
 }
 GraphPalette DarkPalette() {
-    return {0x2C2C2C, 0x404040, 0xFFC24C, 0x4D3B1F, 0x6B5229, 0x3C8CF0, 0x00B9FF, 0x5A5AFF, 0xC8C8C8};
+    return {0x2C2C2C, 0x404040, 0xFFC24C, 0x4D3B1F, 0x6B5229, 0x3C8CF0,
+            0x00B9FF, 0x5A5AFF, 0xC8C8C8, 0x00B9FF, 0x5A5AFF};
 }
 // High contrast: only the colours the user chose.
 GraphPalette SystemPalette() {
@@ -54,6 +55,8 @@ GraphPalette SystemPalette() {
             GetSysColor(COLOR_HOTLIGHT),
             text,
             text,
+            text,
+            GetSysColor(COLOR_GRAYTEXT),
             text};
 }
 
@@ -149,6 +152,7 @@ void HistoryWindow::CreateChildren() {
         rows_[i] =
             Child(Hwnd(), L"BUTTON", BS_OWNERDRAW | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), kRowId + static_cast<int>(i));
     copy_ = Child(Hwnd(), L"BUTTON", BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, kCopyId, Text(TextId::HistoryCopy));
+    CreatePressureLine();
 }
 
 void HistoryWindow::ApplyLook() {
@@ -225,6 +229,7 @@ void HistoryWindow::Layout() {
     for (size_t i = 0; i < rows_.size(); ++i)
         place(rows_[i], kPad, kRowsTop + static_cast<int>(i) * kRowStep, inner, kRowHeight);
     place(copy_, kWidth - kPad - kCopyWidth, kCopyTop, kCopyWidth, kButtonHeight);
+    LayPressureLine();
     LayScale();
 }
 
@@ -547,4 +552,32 @@ LRESULT HistoryWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return Window::HandleMessage(msg, wParam, lParam);
+}
+
+// The pressure's line shares the title row: the title keeps its left part, the line the right, aligned to the right
+// edge and on the title's baseline.
+namespace {
+constexpr int kPressureWidth = 110;
+}  // namespace
+
+void HistoryWindow::CreatePressureLine() {
+    pressure_ = Child(Hwnd(), L"STATIC", SS_NOPREFIX | SS_RIGHT, 0);
+    ShowPressure(pressureLevel_);
+}
+
+void HistoryWindow::LayPressureLine() {
+    auto s = [this](int v) { return ScaleForDpi(v, dpi_); };
+    const int inner = kWidth - 2 * kPad;
+    // Between the title and the composition button, so it shows in both views.
+    const int right = kWidth - kPad - kViewWidth - kGap;
+    MoveWindow(title_, s(kPad), s(kTitleTop), s(inner - kViewWidth - kPressureWidth - 2 * kGap), s(kTitleHeight),
+               FALSE);
+    MoveWindow(pressure_, s(right - kPressureWidth), s(kTitleTop + kTitleHeight - kLineHeight), s(kPressureWidth),
+               s(kLineHeight), FALSE);
+}
+
+void HistoryWindow::ShowPressure(PressureLevel level) {
+    pressureLevel_ = level;
+    if (pressure_)
+        SetWindowTextW(pressure_, Widen(FormatText(TextId::HistoryPressure, {PressureLevelText(level)})).c_str());
 }

@@ -27,6 +27,8 @@ class HistoryWindow : public Window {
     bool IsOpen() const { return Hwnd() != nullptr; }
     // A new tick: redraws if open.
     void Refresh();
+    // The memory pressure of the newest tick: "Pressure: low" at the right of the title row.
+    void ShowPressure(PressureLevel level);
 
     std::function<void(const ProcessGrowthEntry&)> OnProcessChosen;  // a grower's row was clicked
     std::function<bool()> ReadHighContrast;                          // empty: the system's setting
@@ -68,6 +70,8 @@ class HistoryWindow : public Window {
     CompositionColors CompositionColorsOf() const;
     void PaintComposition(HDC dc);
     void CloseComposition();
+    void CreatePressureLine();
+    void LayPressureLine();
 
     const Settings& settings_;
     HistoryView view_;
@@ -91,6 +95,8 @@ class HistoryWindow : public Window {
     HWND copy_ = nullptr;
     HWND compositionButton_ = nullptr;
     std::unique_ptr<CompositionPanel> composition_;  // made when first shown in an opening, gone when it closes
+    HWND pressure_ = nullptr;
+    PressureLevel pressureLevel_ = PressureLevel::Low;
 
     UniqueFont font_, titleFont_;
     UniqueBrush background_;

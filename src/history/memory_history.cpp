@@ -1,6 +1,7 @@
 #include "history/memory_history.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "memory/memory_pages.h"
 #include "platform/fixed_text.h"
@@ -20,25 +21,28 @@ constexpr CsvColumn kCsvColumns[] = {
 };
 }  // namespace
 
-MemoryFigures MemoryFigures::Of(const MemorySample& sample) {
-    return {sample.MemoryLoad, sample.PhysUsed(), sample.PageFileUsed(), sample.TotalPageFile};
+MemoryFigures MemoryFigures::Of(const MemorySample& sample, PressureLevel pressure) {
+    return {sample.MemoryLoad, sample.PhysUsed(), sample.PageFileUsed(), sample.TotalPageFile,
+            static_cast<uint32_t>(pressure)};
 }
 
 bool MemoryFigures::operator==(const MemoryFigures& o) const {
-    const auto& [load, phys, commit, limit] = *this;
-    return load == o.Load && phys == o.PhysUsed && commit == o.CommitUsed && limit == o.CommitLimit;
+    const auto& [load, phys, commit, limit, pressure] = *this;
+    return load == o.Load && phys == o.PhysUsed && commit == o.CommitUsed && limit == o.CommitLimit &&
+           pressure == o.Pressure;
 }
 
 // Both directions take their record apart by position, so a figure added to either record and not converted here
 // does not compile.
 MemoryHistory::Packed MemoryHistory::Pack(const MemoryFigures& f) {
-    const auto& [load, phys, commit, limit] = f;
-    return {load, BytesToPages(phys), BytesToPages(commit), BytesToPages(limit)};
+    const auto& [load, phys, commit, limit, pressure] = f;
+    return {static_cast<uint8_t>(std::min(load, 255u)), static_cast<uint8_t>(std::min(pressure, 255u)),
+            BytesToPages(phys), BytesToPages(commit), BytesToPages(limit)};
 }
 
 MemoryFigures MemoryHistory::Unpack(const Packed& p) {
-    const auto& [load, phys, commit, limit] = p;
-    return {load, phys * kPageBytes, commit * kPageBytes, limit * kPageBytes};
+    const auto& [load, pressure, phys, commit, limit] = p;
+    return {load, phys * kPageBytes, commit * kPageBytes, limit * kPageBytes, pressure};
 }
 
 void MemoryHistory::Accumulator::Start(const Packed& figures) {
@@ -51,7 +55,7 @@ void MemoryHistory::Accumulator::Start(const Packed& figures) {
 void MemoryHistory::Accumulator::Add(const Packed& figures) {
     ++Count;
     EachField(
-        [](uint64_t& sum, uint32_t& min, uint32_t& max, uint32_t value) {
+        [](uint64_t& sum, auto& min, auto& max, auto value) {
             sum += value;
             min = std::min(min, value);
             max = std::max(max, value);
@@ -61,7 +65,11 @@ void MemoryHistory::Accumulator::Add(const Packed& figures) {
 
 MemoryHistory::Packed MemoryHistory::Accumulator::Mean() const {
     Packed mean;
-    EachField([this](uint32_t& m, uint64_t sum) { m = static_cast<uint32_t>((sum + Count / 2) / Count); }, mean, Sum);
+    EachField(
+        [this](auto& m, uint64_t sum) {
+            m = static_cast<std::remove_reference_t<decltype(m)>>((sum + Count / 2) / Count);
+        },
+        mean, Sum);
     return mean;
 }
 
@@ -74,10 +82,10 @@ MemoryHistory::MemoryHistory() : points_(kTickPoints), minutes_(kDayMinutes) {}
 // Windows' timers raise to 10 ms) gives a point every 250-260 ms, the default 500 ms a point per tick. A minute is
 // the history time divided by 60,000, so after a gap (a suspension, a stopped program) the next reading falls into
 // its own minute and the minutes in between keep the stamp of a day before: they read as empty, never filled in.
-void MemoryHistory::Add(uint32_t tickMs, const MemorySample& sample) {
+void MemoryHistory::Add(uint32_t tickMs, const MemorySample& sample, PressureLevel pressure) {
     bool first = !clock_.Started();
     uint64_t now = clock_.Advance(tickMs);
-    Packed figures = Pack(MemoryFigures::Of(sample));
+    Packed figures = Pack(MemoryFigures::Of(sample, pressure));
 
     if (first || now - openPointStart_ >= kFinestStepMs) {
         newestPoint_ = first ? 0 : (newestPoint_ + 1) % points_.size();

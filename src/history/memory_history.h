@@ -5,17 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "memory/memory_pressure.h"
 #include "memory/memory_sample.h"
 #include "memory/tick_clock.h"
 
-// The figures of one moment: load in percent, physical memory used, commit charge and commit limit in bytes.
+// The figures of one moment: load in percent, physical memory used, commit charge and commit limit in bytes, and
+// the memory pressure (PressureLevel as a number, 0 low to 2 high; a mean of several rounds to the nearest level).
 struct MemoryFigures {
     uint32_t Load = 0;
     uint64_t PhysUsed = 0;
     uint64_t CommitUsed = 0;
     uint64_t CommitLimit = 0;
+    uint32_t Pressure = 0;
 
-    static MemoryFigures Of(const MemorySample& sample);
+    static MemoryFigures Of(const MemorySample& sample, PressureLevel pressure = PressureLevel::Low);
+    PressureLevel PressureLevelOf() const { return static_cast<PressureLevel>(Pressure > 2 ? 2 : Pressure); }
     bool operator==(const MemoryFigures& o) const;
 };
 
@@ -44,8 +48,9 @@ class MemoryHistory {
 
     MemoryHistory();
 
-    // The reading of a refresh tick; tickMs is the tick count (GetTickCount's) when it was taken.
-    void Add(uint32_t tickMs, const MemorySample& sample);
+    // The reading of a refresh tick and the memory pressure then; tickMs is the tick count (GetTickCount's) when it
+    // was taken.
+    void Add(uint32_t tickMs, const MemorySample& sample, PressureLevel pressure = PressureLevel::Low);
 
     // The points of the last minutes (at most 10) and every minute of the last minutes (at most a day), oldest first;
     // each returns how many it wrote: the newest ones, at most capacity (kTickPoints or minutes is always enough).
@@ -60,26 +65,28 @@ class MemoryHistory {
     size_t FootprintBytes() const;
 
   private:
-    // The figures as stored: the load, then physical memory used, commit charge and commit limit in 4 KiB pages
-    // (what Windows counts memory in), so a record of 32-bit numbers is 16 bytes instead of 32; sums of them in
-    // 64-bit numbers.
-    template <typename T>
+    // The figures as stored: the load and the pressure level in a byte each, then physical memory used, commit charge
+    // and commit limit in 4 KiB pages (what Windows counts memory in), so a record is 16 bytes instead of 40; sums of
+    // them in 64-bit numbers.
+    template <typename Small, typename Large>
     struct Fields {
-        T Load{}, PhysPages{}, CommitPages{}, LimitPages{};
+        Small Load{}, Pressure{};
+        Large PhysPages{}, CommitPages{}, LimitPages{};
     };
-    using Packed = Fields<uint32_t>;
+    using Packed = Fields<uint8_t, uint32_t>;
     // Calls fn with the same field of every record, field by field. The first record is taken apart by position, so
     // a field added to Fields and not visited here does not compile.
     template <typename Fn, typename First, typename... Rest>
     static void EachField(Fn&& fn, First& first, Rest&... rest) {
-        auto& [load, phys, commit, limit] = first;
+        auto& [load, pressure, phys, commit, limit] = first;
         fn(load, rest.Load...);
+        fn(pressure, rest.Pressure...);
         fn(phys, rest.PhysPages...);
         fn(commit, rest.CommitPages...);
         fn(limit, rest.LimitPages...);
     }
     struct Accumulator {
-        Fields<uint64_t> Sum;
+        Fields<uint64_t, uint64_t> Sum;
         Packed Min, Max;
         uint32_t Count = 0;
         void Start(const Packed& figures);

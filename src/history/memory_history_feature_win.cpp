@@ -24,14 +24,17 @@ MemoryHistoryFeature::MemoryHistoryFeature(const Settings& settings, Sources sou
 
 MemoryHistoryFeature::~MemoryHistoryFeature() = default;
 
-void MemoryHistoryFeature::Tick(const MemorySample& sample, uint32_t now) {
+void MemoryHistoryFeature::Tick(const MemorySample& sample, uint32_t now, PressureLevel pressure) {
     lastTick_ = now;
     totalPhys_ = sample.TotalPhys;
-    history_.Add(now, sample);
+    pressure_ = pressure;
+    history_.Add(now, sample, pressure);
     if (!growthRead_ || now - lastGrowthTick_ >= kGrowthPeriodMs)
         ReadGrowth(now);
-    if (window_)
+    if (window_) {
+        window_->ShowPressure(pressure);
         window_->Refresh();
+    }
 }
 
 // The window and its buffers are made the first time it opens: a program that is never asked for its history does
@@ -48,6 +51,7 @@ void MemoryHistoryFeature::ShowWindow() {
         window_->ReadComposition = [this](CompositionReadings& readings) { ReadComposition(readings); };
         window_->CompositionClosed = [this] { compositionReader_.reset(); };
     }
+    window_->ShowPressure(pressure_);
     window_->Show();
 }
 

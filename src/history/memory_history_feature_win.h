@@ -42,9 +42,9 @@ class MemoryHistoryFeature {
     MemoryHistoryFeature(const MemoryHistoryFeature&) = delete;
     MemoryHistoryFeature& operator=(const MemoryHistoryFeature&) = delete;
 
-    // A refresh tick's reading, taken at tick count `now`: recorded, the processes read when a minute has passed
-    // since their last reading, the open window redrawn.
-    void Tick(const MemorySample& sample, uint32_t now);
+    // A refresh tick's reading and memory pressure, taken at tick count `now`: recorded, the processes read when a
+    // minute has passed since their last reading, the open window redrawn.
+    void Tick(const MemorySample& sample, uint32_t now, PressureLevel pressure = PressureLevel::Low);
     // The minute's reading of every process's private bytes, at tick count `now`: into the growth ranking, and kept
     // as the newest of the two lists the warning measures the last minute's growth against.
     void ReadGrowth(uint32_t now);
@@ -80,7 +80,8 @@ class MemoryHistoryFeature {
     MemoryHistory history_;
     ProcessGrowth growth_;
     uint32_t lastTick_ = 0;
-    uint64_t totalPhys_ = 0;  // of the last tick
+    uint64_t totalPhys_ = 0;                       // of the last tick
+    PressureLevel pressure_ = PressureLevel::Low;  // of the last tick
     bool growthRead_ = false;
     uint32_t lastGrowthTick_ = 0;
     RecentProcessLists lists_;

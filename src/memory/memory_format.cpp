@@ -143,13 +143,26 @@ std::string BuildTrayHint(const MemorySample& sample, const Settings& settings, 
     return hint;
 }
 
+const char* PressureLevelText(PressureLevel level) {
+    switch (level) {
+        case PressureLevel::High:
+            return Text(TextId::PressureHigh);
+        case PressureLevel::Moderate:
+            return Text(TextId::PressureModerate);
+        case PressureLevel::Low:
+            break;
+    }
+    return Text(TextId::PressureLow);
+}
+
 // A screen reader reads the hint as the icon's name, so the English one starts with the figure the icon shows, with
-// its unit; the lines after it say what it is. The line is short: the shell shows 127 characters, and the hint's own
-// lines come whole after it.
+// its unit, and the memory pressure; the lines after it say what it is. The line is short: the shell shows 127
+// characters, and the hint's own lines come whole after it (their English wording is kept short for that).
 std::string BuildTrayTip(const std::string& hint,
                          const MemorySample& sample,
                          const Settings& settings,
-                         const NumberSeparators& separators) {
+                         const NumberSeparators& separators,
+                         PressureLevel pressure) {
     if (CurrentLanguage() != Language::English)
         return hint;
     std::string figure;
@@ -159,5 +172,6 @@ std::string BuildTrayTip(const std::string& hint,
         const int64_t load = sample.MemoryLoad;
         figure = std::to_string(settings.ShowFree ? 100 - load : load) + "%";
     }
-    return FormatText(settings.ShowFree ? TextId::HintFigureFree : TextId::HintFigureUsed, {figure}) + "\r\n" + hint;
+    const std::string shown = FormatText(settings.ShowFree ? TextId::HintFigureFree : TextId::HintFigureUsed, {figure});
+    return FormatText(TextId::HintFigurePressure, {shown, PressureLevelText(pressure)}) + "\r\n" + hint;
 }

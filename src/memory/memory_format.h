@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "memory/memory_pressure.h"
 #include "memory/memory_sample.h"
 #include "settings/settings.h"
 
@@ -47,8 +48,13 @@ std::string SelectDisplayedValue(const MemorySample& sample,
 // The tray icon's hint: what is displayed (optional), the load, physical memory and page file.
 std::string BuildTrayHint(const MemorySample& sample, const Settings& settings, const NumberSeparators& separators);
 // The hint the shell shows (and reads out as the icon's name), from BuildTrayHint's: in English it begins with the
-// figure the icon shows and what it is ("45% memory in use"); in Chinese it is the same.
+// figure the icon shows, what it is and the memory pressure ("45% in use, pressure low"); the Chinese one is the
+// hint itself.
 std::string BuildTrayTip(const std::string& hint,
                          const MemorySample& sample,
                          const Settings& settings,
-                         const NumberSeparators& separators);
+                         const NumberSeparators& separators,
+                         PressureLevel pressure = PressureLevel::Low);
+
+// "low", "moderate", "high" in the language shown.
+const char* PressureLevelText(PressureLevel level);

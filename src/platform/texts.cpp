@@ -29,14 +29,14 @@ constexpr TextEntry kTexts[] = {
     {TextId::MenuAbout, {"关于", "&About Lumivex"}},
     {TextId::MenuExit, {"退出", "E&xit"}},
 
-    {TextId::HintShowing, {"当前显示： ", "Showing: "}},
+    {TextId::HintShowing, {"当前显示： ", "Icon: "}},
     {TextId::HintFree, {"空闲", "free"}},
     {TextId::HintUsed, {"已用", "used"}},
     {TextId::HintPageFile, {"页面文件 ", "page file"}},
-    {TextId::HintPhysicalMemory, {"物理内存       ", "physical memory"}},
+    {TextId::HintPhysicalMemory, {"物理内存       ", "memory"}},
     {TextId::HintPercent, {"%", "(%)"}},
-    {TextId::HintLoadRow, {"内存使用率   : ", "Memory load: "}},
-    {TextId::HintPhysicalRow, {"物理内存使用    : ", "Physical memory: "}},
+    {TextId::HintLoadRow, {"内存使用率   : ", "Load: "}},
+    {TextId::HintPhysicalRow, {"物理内存使用    : ", "Memory: "}},
     {TextId::HintPageFileRow, {"页面文件  : ", "Page file: "}},
     // The English hint's first line: the figure the icon shows. The Chinese hint has no such line.
     {TextId::HintFigureUsed, {"{1} in use", "{1} in use"}},
@@ -376,6 +376,17 @@ constexpr TextEntry kTexts[] = {
     {TextId::AssistGrowthShare, {"警告中指出 30 分钟内增长超过", "In the warning, name an app that &grew by"}},
     {TextId::AssistGrowthShareAfter, {"% 物理内存的程序", "% of memory in 30 minutes"}},
     {TextId::TrayShowGrowth, {"在增长的程序后显示增长量（↑ +x MB）", "Show &growth after apps that grow (↑ +x MB)"}},
+    {TextId::PressureLow, {"低", "low"}},
+    {TextId::PressureModerate, {"中", "moderate"}},
+    {TextId::PressureHigh, {"高", "high"}},
+    // Only the English tip has the line; the Chinese tip stays as it was.
+    {TextId::HintFigurePressure, {"{1}，内存压力：{2}", "{1}, pressure {2}"}},
+    {TextId::HistoryPressure, {"内存压力：{1}", "Pressure: {1}"}},
+    {TextId::PressureHighTitle, {"内存压力高", "Memory pressure is high"}},
+    {TextId::PressureHighContent,
+     {"内存不足：程序正在等待磁盘。", "Memory is short: programs are waiting for the disk."}},
+    {TextId::AssistWarnOnPressure,
+     {"按内存压力提醒（内存真正不足时），不按使用率", "Warn on high memory &pressure instead of high memory use"}},
 };
 static_assert(std::size(kTexts) == static_cast<size_t>(TextId::Count), "one entry per text id");
 

@@ -296,6 +296,15 @@ enum class TextId {
     AssistGrowthShare,
     AssistGrowthShareAfter,
     TrayShowGrowth,
+    // Memory pressure: its levels, the English tip's first line, the history window's line, the warning, the option
+    PressureLow,
+    PressureModerate,
+    PressureHigh,
+    HintFigurePressure,
+    HistoryPressure,
+    PressureHighTitle,
+    PressureHighContent,
+    AssistWarnOnPressure,
     Count
 };
 inline constexpr int kTextCount = static_cast<int>(TextId::Count);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/nt_system_information_win.h"
 #include "platform/text_win.h"
 #include "platform/unique_handle_win.h"
 #include "processes/process_query_win.h"
@@ -57,17 +58,6 @@ static_assert(offsetof(SystemProcessEntry, UniqueProcessId) == 68 &&
               "32-bit SYSTEM_PROCESS_INFORMATION");
 static_assert(offsetof(SystemProcessEntry, PagefileUsage) == 124, "32-bit private bytes");
 #endif
-
-constexpr ULONG kSystemProcessInformation = 5;
-constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-
-using QuerySystemInformationFn = LONG(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
-
-QuerySystemInformationFn QuerySystemInformation() {
-    static const auto query = reinterpret_cast<QuerySystemInformationFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    return query;
-}
 }  // namespace
 
 // The answer is read into pages of its own, released once the visit is over: held between two reads a minute apart,

@@ -57,5 +57,6 @@
     X(Language, LanguageTag, "zh", General, "Language", IDC_CMBLANGUAGE, kNoText) \
     X(CommitRedPercent, Number, 0, General, "CommitRedPercent", IDC_EDITCOMMITRED, kNoText) \
     X(HistoryGrowthShare, Number, 10, General, "HistoryGrowthShare", IDC_EDITGROWTHSHARE, kNoText) \
-    X(ShowGrowthInMenu, Flag, false, General, "ShowGrowthInMenu", IDC_CKSHOWGROWTH, TextId::TrayShowGrowth)
+    X(ShowGrowthInMenu, Flag, false, General, "ShowGrowthInMenu", IDC_CKSHOWGROWTH, TextId::TrayShowGrowth) \
+    X(WarnOnPressure, Flag, false, General, "WarnOnPressure", IDC_CKWARNONPRESSURE, TextId::AssistWarnOnPressure)
 // clang-format on

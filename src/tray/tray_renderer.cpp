@@ -303,6 +303,7 @@ TrayImage RenderTrayImage(const MemorySample& sample, const Settings& s, const T
         DrawBuiltInDigits(picture, grid, s, figure, drawn, dy, fontColor);
     }
 
-    out.Hint = BuildTrayTip(BuildTrayHint(sample, s, context.Separators), sample, s, context.Separators);
+    out.Hint =
+        BuildTrayTip(BuildTrayHint(sample, s, context.Separators), sample, s, context.Separators, context.Pressure);
     return out;
 }

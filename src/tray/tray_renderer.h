@@ -60,7 +60,8 @@ struct TrayRenderContext {
     const ISystemColors& Colors;
     ITrayTextPainter* Text = nullptr;  // without one, the display-font path draws no figures
     NumberSeparators Separators;
-    int Size = kTrayImageSize;  // the picture's size in pixels
+    int Size = kTrayImageSize;                    // the picture's size in pixels
+    PressureLevel Pressure = PressureLevel::Low;  // the memory pressure the English tip names
 };
 
 struct TrayImage {

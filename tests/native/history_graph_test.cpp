@@ -20,6 +20,8 @@ GraphPalette Palette() {
     p.Yellow = 0x000007;
     p.Red = 0x000008;
     p.Marker = 0x000009;
+    p.PressureModerate = 0x00000A;
+    p.PressureHigh = 0x00000B;
     return p;
 }
 
@@ -196,3 +198,25 @@ TEST(HistoryGraph, SparklineSpansItsCanvasFromLowestToHighest) {
     EXPECT_EQ(CountOf(c, line, 0), 0);
 }
 }  // namespace
+
+// The pressure is a strip along the bottom, under the load: moderate and high coloured from the point before, low
+// leaving the load's area as it is.
+TEST(HistoryGraph, PressureStripUnderTheLoad) {
+    std::vector<GraphPoint> points;
+    AddSeconds(points, 11, 0, [](int) { return 90.0f; });
+    for (GraphPoint& p : points) {
+        p.Commit = 100;  // the lines at the top, the load's area below them
+        const uint64_t age = p.AgeMs / 1000;
+        p.Pressure = age >= 8 ? PressureLevel::Low : age >= 4 ? PressureLevel::Moderate : PressureLevel::High;
+    }
+    const Canvas c = Draw(points);
+    const int strip = PressureStripHeight(kHeight);
+    for (int x = 0; x < kWidth; ++x) {
+        const uint32_t expected = x < 3   ? Palette().LoadArea
+                                  : x < 7 ? Palette().PressureModerate
+                                          : Palette().PressureHigh;
+        EXPECT_EQ(c.At(x, kHeight - 1), expected) << x;
+        EXPECT_EQ(c.At(x, kHeight - strip), expected) << x;
+        EXPECT_EQ(c.At(x, kHeight - strip - 1), Palette().LoadArea) << x;  // the load's area above it
+    }
+}

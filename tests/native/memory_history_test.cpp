@@ -196,3 +196,25 @@ TEST(MemoryHistory, CsvGivesSecondsBeforeTheNewestTickAndBytes) {
               "-2.000,30,122880000,245760000\r\n");
 }
 }  // namespace
+
+// The pressure goes into the same rings as the other figures: a point holds its ticks' level, a minute the lowest,
+// nearest-mean and highest of its ticks.
+TEST(MemoryHistory, ThePressureIsRecordedWithEveryTick) {
+    MemoryHistory h;
+    const PressureLevel levels[] = {PressureLevel::Low, PressureLevel::High, PressureLevel::Moderate,
+                                    PressureLevel::High};
+    for (uint32_t i = 0; i < 4; ++i)
+        h.Add(kMinuteMs * 7 + i * 15000, Reading(50), levels[i]);
+    h.Add(kMinuteMs * 8, Reading(50), PressureLevel::Moderate);
+    auto points = Ticks(h, 10);
+    ASSERT_EQ(points.size(), 5u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(points[i].Figures.PressureLevelOf(), levels[i]) << i;
+    EXPECT_EQ(points[4].Figures.PressureLevelOf(), PressureLevel::Moderate);
+    auto minutes = Minutes(h, 2);
+    ASSERT_EQ(minutes.size(), 2u);
+    EXPECT_EQ(minutes[0].Min.PressureLevelOf(), PressureLevel::Low);
+    EXPECT_EQ(minutes[0].Mean.PressureLevelOf(), PressureLevel::Moderate);  // 5 / 4 to the nearest
+    EXPECT_EQ(minutes[0].Max.PressureLevelOf(), PressureLevel::High);
+    EXPECT_EQ(minutes[1].Max.PressureLevelOf(), PressureLevel::Moderate);
+}

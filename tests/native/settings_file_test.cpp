@@ -214,7 +214,8 @@ TEST(SettingsFile, SaveWritesEveryKeyInOrder) {
                                                "General/Language",
                                                "General/CommitRedPercent",
                                                "General/HistoryGrowthShare",
-                                               "General/ShowGrowthInMenu"};
+                                               "General/ShowGrowthInMenu",
+                                               "General/WarnOnPressure"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(p.ReadString("Colors", "GreenColor", ""), "008000");
     EXPECT_EQ(p.ReadString("Colors", "RedColor", ""), "Highlight");

@@ -92,13 +92,13 @@ TEST(Texts, EnglishHintAndProcessDialog) {
     LanguageScope english(Language::English);
     Settings settings;
     const std::string hint = BuildTrayHint(Sample(), settings, NumberSeparators{});
-    EXPECT_EQ(hint.rfind("Showing: used physical memory \r\nMemory load: 45%\r\nPhysical memory: ", 0), 0u) << hint;
+    EXPECT_EQ(hint.rfind("Icon: used memory \r\nLoad: 45%\r\nMemory: ", 0), 0u) << hint;
     for (unsigned char c : hint)
         EXPECT_LT(c, 0x80) << hint;
     // The menu's memory rows split each line at its colon.
     const std::vector<std::string> lines = SplitHintLines(hint);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(SplitHintLine(lines[1]).Caption, "Memory load");
+    EXPECT_EQ(SplitHintLine(lines[1]).Caption, "Load");
     EXPECT_EQ(SplitHintLine(lines[3]).Caption, "Page file");
 
     ProcessDialogTexts t = BuildProcessDialogTexts("svchost.exe", "", "", "");
@@ -154,10 +154,10 @@ TEST(Texts, EnglishTipStartsWithTheFigureTheIconShowsAndChineseKeepsItsHint) {
         bool Percentage, Free, Page;
         const char* FirstLine;
     } cases[] = {
-        {true, false, false, "45% in use\r\n"},   {true, true, false, "55% free\r\n"},
-        {true, false, true, "45% in use\r\n"},  // the percentage is always the memory load
-        {false, false, false, "4 GB in use\r\n"}, {false, true, false, "4 GB free\r\n"},
-        {false, false, true, "6 GB in use\r\n"},  {false, true, true, "6 GB free\r\n"},
+        {true, false, false, "45% in use, pressure low\r\n"},   {true, true, false, "55% free, pressure low\r\n"},
+        {true, false, true, "45% in use, pressure low\r\n"},  // the percentage is always the memory load
+        {false, false, false, "4 GB in use, pressure low\r\n"}, {false, true, false, "4 GB free, pressure low\r\n"},
+        {false, false, true, "6 GB in use, pressure low\r\n"},  {false, true, true, "6 GB free, pressure low\r\n"},
     };
     for (const auto& c : cases) {
         Settings settings;
@@ -177,4 +177,31 @@ TEST(Texts, EnglishTipStartsWithTheFigureTheIconShowsAndChineseKeepsItsHint) {
     LanguageScope english(Language::English);
     const std::string tip = BuildTrayTip(BuildTrayHint(large, settings, {}), large, settings, {});
     EXPECT_LE(tip.size(), 127u) << tip;
+}
+
+// The shell shows 127 characters of the tip and drops the rest: the English tip fits in every combination of the
+// settings that shape it, at every pressure level, on a 15.85 GB computer and on one whose every figure is as wide as
+// two-digit gigabytes make it.
+TEST(Texts, EnglishTipFitsTheShellInEveryCombinationOfSettings) {
+    constexpr uint64_t kHundredthGiB = (1ull << 30) / 100;
+    const MemorySample machines[] = {
+        Sample(58, 1585 * kHundredthGiB, 666 * kHundredthGiB, 2285 * kHundredthGiB, 471 * kHundredthGiB),
+        Sample(97, 9999 * kHundredthGiB, 111 * kHundredthGiB, 9999 * kHundredthGiB, 111 * kHundredthGiB),
+    };
+    LanguageScope english(Language::English);
+    for (const MemorySample& machine : machines) {
+        for (int bits = 0; bits < 64; ++bits) {
+            Settings s;
+            s.ShowPercentage = bits & 1;
+            s.ShowFree = bits & 2;
+            s.ShowPage = bits & 4;
+            s.HintWhatIsDisplayed = bits & 8;
+            s.ShowPercSign = bits & 16;
+            s.OptimizeForGigabytes = bits & 32;
+            for (PressureLevel level : {PressureLevel::Low, PressureLevel::Moderate, PressureLevel::High}) {
+                const std::string tip = BuildTrayTip(BuildTrayHint(machine, s, {}), machine, s, {}, level);
+                EXPECT_LE(tip.size(), 127u) << tip;
+            }
+        }
+    }
 }

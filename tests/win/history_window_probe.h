@@ -72,6 +72,7 @@ class MemoryHistoryFeatureProbe {
     // The window once it was first opened, or null.
     HistoryWindow* Window() const { return f_.window_.get(); }
     MemoryHistoryFeature::Sources& Sources() const { return f_.sources_; }
+    const MemoryHistory& Records() const { return f_.history_; }
 
   private:
     MemoryHistoryFeature& f_;

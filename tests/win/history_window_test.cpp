@@ -453,6 +453,9 @@ TEST(HistoryWindow, ShownTextsFollowTheLanguage) {
             bool fromTable = false;
             for (TextId id : own)
                 fromTable = fromTable || text == Widen(Text(id, language));
+            // The pressure's line: "Pressure: low", "内存压力：低".
+            fromTable = fromTable || text == Widen(FormatText(Text(TextId::HistoryPressure, language),
+                                                              {Text(TextId::PressureLow, language)}));
             EXPECT_TRUE(fromTable) << Narrow(text);
         }
         rig.Window.Close();
@@ -480,6 +483,10 @@ TEST(HistoryWindowScaleAtDpi, LabelsKeepClearOfThePlotAndEachOther) {
     HistoryWindowProbe probe = rig.Probe();
     ASSERT_EQ(probe.Dpi(), static_cast<UINT>(std::atoi(wanted)));
     HWND h = rig.Window.Hwnd();
+    // At 200 % the window is taller than the test's 768-pixel screen, and its pixels are read back from the screen
+    // under Wine: the graph is brought to the top left, in front of anything another test left open.
+    SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    PumpFor(50);
     WindowDc dc(h);
     SelectGuard font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(probe.Hover(), WM_GETFONT, 0, 0)));
     for (HistorySpan span : {HistorySpan::TenMinutes, HistorySpan::Hour, HistorySpan::Day}) {

@@ -49,14 +49,14 @@ TEST(LanguageMenu, EnglishSettingsGiveEnglishMenuRowsAndHintAndApplySwitchesBack
     auto form = MakeForm(dir);
     form->RefreshTick();
     form->Menu().BuildRows(form->Tray().Hint());
-    EXPECT_THAT(form->Tray().Hint(), HasSubstr("Showing: used physical memory \r\nMemory load: 40%\r\n"));
+    EXPECT_THAT(form->Tray().Hint(), HasSubstr("Icon: used memory \r\nLoad: 40%\r\n"));
     // Read out as the icon's name, the English hint starts with the figure the icon shows.
-    EXPECT_EQ(form->Tray().Hint().find(" in use\r\nShowing: used physical memory \r\n"),
-              form->Tray().Hint().find("\r\n") - 7);
+    EXPECT_EQ(form->Tray().Hint().find(" in use, pressure low\r\nIcon: used memory \r\n"),
+              form->Tray().Hint().find("\r\n") - 21);
     EXPECT_THAT(MenuTexts(*form),
-                ElementsAre("Open &Task Manager", "Showing", "Memory load", "Physical memory", "Page file",
-                            "Memory &history…", "&Free up memory", "&Settings", "&About Lumivex", "E&xit", "&Themes…",
-                            "Text &color…", "Transparent icon &background", "&More settings…"));
+                ElementsAre("Open &Task Manager", "Icon", "Load", "Memory", "Page file", "Memory &history…",
+                            "&Free up memory", "&Settings", "&About Lumivex", "E&xit", "&Themes…", "Text &color…",
+                            "Transparent icon &background", "&More settings…"));
 
     OpenOptions shown{*form};
     RunModal<OpenOptions>(
