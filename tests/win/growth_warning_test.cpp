@@ -156,9 +156,11 @@ TEST(GrowthWarning, AProgramThatLeaksWithinSecondsIsNamedWhenMemoryCrossesTheRed
     // load the threshold is set from is read after a second, and the ticks go on for a while after the leak stops.
     Sleep(1100);
     form->CurrentSettings().RedPercent = static_cast<int>(ReadMemoryStatus().MemoryLoad) + 3;
+    // A 32-bit helper holds at most about 2 GB: on a machine of many gigabytes it leaks up to 1.5 GB.
+    const uint64_t most = sizeof(void*) == 4 ? std::min<uint64_t>(total / 100 * 12, 1536ull << 20) : total / 100 * 12;
     const DWORD start = GetTickCount();
     while (shown.Content.empty() && GetTickCount() - start < 10000) {
-        if (leaked < total / 100 * 12) {
+        if (leaked < most) {
             ASSERT_TRUE(leak());
         }
         form->RefreshTick();
